@@ -1,31 +1,50 @@
 // sound: the default media layer: music and movies decoded by ffmpeg_decoder,
-// their sound played by the device's mixer, pictures drawn by render2d.
+// their sound streamed to the device's mixer, pictures drawn by render2d.
 // The movie's clock is the platform's monotonic clock.
 #include <algorithm>  // Required for: std::clamp, std::min
 #include <limits>     // Required for: std::numeric_limits
 
+#include "runtime/files/memory_blocks.h"
 #include "runtime/platform/clock.h"
 #include "runtime/render2d/streamed_picture.h"
 #include "runtime/sound/ffmpeg_decoder.h"
 #include "runtime/sound/media_backend.h"
 #include "runtime/sound/sound_device.h"
+#include "runtime/sound/streamed_audio.h"
 
 namespace {
 
 constexpr int32_t kFullVolume = 1000;
+// The longest a movie's start waits for its sound; after that its pictures
+// hold at the first one until the sound starts.
+constexpr int32_t kSoundStartWaitMs = 40;
 
 double nowMs() { return static_cast<double>(platform::monotonicNanos()) / 1.0e6; }
 
-// The sound of a music or movie file as one voice of the mixer; without a
-// device or sound it does nothing.
+// The stream's source: the file's audio decoded at the mixer's rate. A
+// "mem://" block is kept alive for every pass through it.
+StreamedAudio::Opener audioOpener(const std::string& path) {
+    uint32_t size = 0;
+    MemoryBlock block = isMemoryFileName(path.c_str()) ? resolveMemoryFileName(path.c_str(), size) : MemoryBlock();
+    return [path, block]() -> std::unique_ptr<AudioSource> {
+        auto decoder = std::make_unique<AudioDecoder>();
+        if (!decoder->open(path, kOutputRate)) return nullptr;
+        return decoder;
+    };
+}
+
+// The sound of a music or movie file as one voice of the mixer, streamed;
+// without a device or a free voice it does nothing.
 class MediaVoice {
 public:
-    MediaVoice(SoundDevice* device, const std::string& path) : device(device) {
+    MediaVoice() = default;
+    MediaVoice(SoundDevice* device, const std::string& path) { open(device, path); }
+    void open(SoundDevice* soundDevice, const std::string& path) {
+        device = soundDevice;
         if (device == nullptr || !device->isOpen()) return;
-        std::shared_ptr<PcmSound> sound = decodeAudioFile(path, kOutputRate);
-        if (sound == nullptr) return;
-        frames = sound->frames();
-        voice = device->lockMixer()->createVoice(std::move(sound));
+        stream = std::make_shared<StreamedAudio>(audioOpener(path), kOutputRate);
+        voice = device->lockMixer()->createStreamVoice(stream);
+        if (voice < 0) stream.reset();
     }
     ~MediaVoice() {
         if (active()) device->lockMixer()->releaseVoice(voice);
@@ -33,15 +52,22 @@ public:
     MediaVoice(const MediaVoice&) = delete;
     MediaVoice& operator=(const MediaVoice&) = delete;
 
-    int32_t lengthMs() const { return static_cast<int32_t>(uint64_t{frames} * 1000 / kOutputRate); }
+    // Once the file is open and its first sound ready to play (or none will come).
+    bool ready() const { return !active() || stream->ready(); }
+    bool waitReady(int32_t ms) const { return !active() || stream->waitReady(ms); }
+    // Waits until ready().
+    int32_t lengthMs() const { return active() ? stream->lengthMs() : 0; }
     void play() {
         if (active()) device->lockMixer()->play(voice, false);
     }
     void stop() {
         if (active()) device->lockMixer()->stop(voice);
     }
-    void moveTo(int32_t ms) {
-        if (active()) device->lockMixer()->setPosition(voice, static_cast<uint32_t>(int64_t{ms} * kOutputRate / 1000));
+    void rewind() {
+        if (!active()) return;
+        SoundDevice::MixerLock mixer = device->lockMixer();
+        mixer->stop(voice);
+        stream->restart();
     }
     // 1000 is full volume; louder values are not amplified.
     void setVolume(int32_t volume) {
@@ -51,20 +77,18 @@ public:
 
 private:
     bool active() const { return voice >= 0 && device->isOpen(); }
-    SoundDevice* device;
+    SoundDevice* device = nullptr;
+    std::shared_ptr<StreamedAudio> stream;
     int32_t voice = -1;
-    uint32_t frames = 0;
 };
 
 class FfmpegMusic final : public MusicPlayer {
 public:
     FfmpegMusic(const std::string& path, SoundDevice* device) : sound(device, path) {}
+    bool lengthKnown() override { return sound.ready(); }
     int32_t lengthMs() override { return sound.lengthMs(); }
     void play() override { sound.play(); }
-    void seekToStart() override {
-        sound.stop();
-        sound.moveTo(0);
-    }
+    void seekToStart() override { sound.rewind(); }
     void stop() override { sound.stop(); }
     void setVolume(int32_t volume) override { sound.setVolume(volume); }
 
@@ -74,31 +98,38 @@ private:
 
 class FfmpegMovie final : public MoviePlayer {
 public:
-    FfmpegMovie(const std::string& path, SoundDevice* device) : sound(device, path) { opened = video.open(path); }
+    FfmpegMovie(const std::string& path, SoundDevice* device) {
+        opened = video.open(path);
+        if (opened && video.hasAudio()) sound.open(device, path);
+    }
     bool opened = false;
 
     int32_t startMs() override { return 0; }
     // The container's length; without one the movie plays until atEnd().
     int32_t lengthMs() override { return video.lengthMs(); }
-    bool atEnd() override { return video.finished() && positionMs() >= sound.lengthMs(); }
+    bool atEnd() override { return video.finished() && sound.ready() && positionMs() >= sound.lengthMs(); }
     int32_t positionMs() override {
         if (!playing) return position;
+        // The pictures wait at the first one until the sound starts.
+        if (!sound.ready()) startedAt = nowMs();
         const double elapsed = nowMs() - startedAt;
         const double limit = lengthMs() > 0 ? lengthMs() : std::numeric_limits<int32_t>::max();
         return static_cast<int32_t>(std::min<double>(position + elapsed, limit));
     }
     bool play() override {
         if (playing) return true;
+        // The sound is opened on a thread of its own: a moment is given
+        // for it to start with the first picture.
+        sound.waitReady(kSoundStartWaitMs);
         startedAt = nowMs();
         playing = true;
-        sound.moveTo(position);
         sound.play();
         return true;
     }
     void seekToStart() override {
         stop();
         position = 0;
-        sound.moveTo(0);
+        sound.rewind();
         video.rewind();
     }
     void stop() override {

@@ -79,108 +79,131 @@ int32_t lengthOf(const AVFormatContext* format) {
     return format->duration > 0 ? toMs(format->duration, AVRational{1, AV_TIME_BASE}) : 0;
 }
 
-// Converted samples as they pile up, cut at a number of frames.
-struct DecodedAudio {
-    std::vector<int16_t> samples;
-    // What the resampler was set up for; frames of another shape are skipped.
-    int sourceChannels = 0;
-    int sourceRate = 0;
-    int sourceFormat = -1;
-    size_t channels = 2;
-    size_t maxFrames = 0;
-    size_t frames() const { return samples.size() / channels; }
-};
-
-// Appends converted frames (none: what the resampler still holds); false once
-// the limit is reached.
-bool appendSamples(SwrContext* resampler, const AVFrame* frame, DecodedAudio& out) {
+// Appends converted frames (none: what the resampler still holds).
+void appendSamples(SwrContext* resampler, const AVFrame* frame, uint32_t channels, std::vector<int16_t>& out) {
     const int wanted = swr_get_out_samples(resampler, frame != nullptr ? frame->nb_samples : 0);
-    if (wanted <= 0) return true;
-    const size_t have = out.frames();
-    out.samples.resize((have + static_cast<size_t>(wanted)) * out.channels);
-    uint8_t* target = reinterpret_cast<uint8_t*>(out.samples.data() + have * out.channels);
+    if (wanted <= 0) return;
+    const size_t have = out.size() / channels;
+    out.resize((have + static_cast<size_t>(wanted)) * channels);
+    uint8_t* target = reinterpret_cast<uint8_t*>(out.data() + have * channels);
     const int got = frame != nullptr ? swr_convert(resampler, &target, wanted,
                                                    const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples)
                                      : swr_convert(resampler, &target, wanted, nullptr, 0);
-    out.samples.resize((have + static_cast<size_t>(std::max(got, 0))) * out.channels);
-    if (out.frames() < out.maxFrames) return true;
-    out.samples.resize(out.maxFrames * out.channels);
-    return false;
-}
-
-// Receives every frame the decoder has ready; false when the limit is reached.
-bool drainAudio(AVCodecContext* codec, SwrContext* resampler, AVFrame* frame, DecodedAudio& out) {
-    while (avcodec_receive_frame(codec, frame) == 0) {
-        const bool fits = frame->ch_layout.nb_channels == out.sourceChannels && frame->sample_rate == out.sourceRate &&
-                          frame->format == out.sourceFormat;
-        bool more = !fits || appendSamples(resampler, frame, out);
-        av_frame_unref(frame);
-        if (!more) return false;
-    }
-    return true;
-}
-
-std::shared_ptr<PcmSound> decodeAudio(const std::string& path, uint32_t rate, uint32_t maxFrames) {
-    MediaInput file(path);
-    AVFormatContext* format = file.format();
-    if (format == nullptr) return nullptr;
-    Codec codec;
-    const int stream = openStream(format, AVMEDIA_TYPE_AUDIO, codec);
-    if (stream < 0 || codec->sample_rate < kMinSourceRate || codec->sample_rate > kMaxSourceRate ||
-        codec->ch_layout.nb_channels <= 0 || codec->ch_layout.nb_channels > kMaxSourceChannels) {
-        return nullptr;
-    }
-
-    AVChannelLayout input{};
-    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        av_channel_layout_default(&input, codec->ch_layout.nb_channels);
-    } else if (av_channel_layout_copy(&input, &codec->ch_layout) < 0) {
-        return nullptr;
-    }
-    // Mono stays mono: the mixer plays it at full level on both sides.
-    const uint32_t channels = codec->ch_layout.nb_channels == 1 ? 1 : 2;
-    AVChannelLayout output{};
-    av_channel_layout_default(&output, static_cast<int>(channels));
-    SwrContext* rawResampler = nullptr;
-    const int made = swr_alloc_set_opts2(&rawResampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(rate), &input,
-                                         codec->sample_fmt, codec->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&input);
-    Resampler resampler(rawResampler);
-    if (made < 0 || swr_init(resampler.get()) < 0) return nullptr;
-
-    Packet packet(av_packet_alloc());
-    Frame frame(av_frame_alloc());
-    if (packet == nullptr || frame == nullptr) return nullptr;
-    DecodedAudio audio;
-    audio.channels = channels;
-    audio.maxFrames = maxFrames;
-    audio.sourceChannels = codec->ch_layout.nb_channels;
-    audio.sourceRate = codec->sample_rate;
-    audio.sourceFormat = codec->sample_fmt;
-    bool more = true;
-    while (more && av_read_frame(format, packet.get()) >= 0) {
-        if (packet->stream_index == stream && avcodec_send_packet(codec.get(), packet.get()) >= 0) {
-            more = drainAudio(codec.get(), resampler.get(), frame.get(), audio);
-        }
-        av_packet_unref(packet.get());
-    }
-    if (more && avcodec_send_packet(codec.get(), nullptr) >= 0) {
-        more = drainAudio(codec.get(), resampler.get(), frame.get(), audio);
-    }
-    if (more) appendSamples(resampler.get(), nullptr, audio);
-    if (audio.frames() == 0) return nullptr;
-    auto sound = std::make_shared<PcmSound>();
-    sound->rate = rate;
-    sound->channels = channels;
-    sound->samples = std::move(audio.samples);
-    return sound;
+    out.resize((have + static_cast<size_t>(std::max(got, 0))) * channels);
 }
 
 }  // namespace
 
-std::shared_ptr<PcmSound> decodeAudioFile(const std::string& path, uint32_t rate, uint32_t maxFrames) {
+struct AudioDecoder::Handles {
+    std::unique_ptr<MediaInput> input;
+    AVFormatContext* format = nullptr;  // the input's
+    Codec codec;
+    Resampler resampler;
+    Packet packet{av_packet_alloc()};
+    Frame frame{av_frame_alloc()};
+    int stream = -1;
+    // What the resampler was set up for; frames of another shape are skipped.
+    int sourceChannels = 0;
+    int sourceRate = 0;
+    int sourceFormat = -1;
+};
+
+AudioDecoder::AudioDecoder() = default;
+AudioDecoder::~AudioDecoder() = default;
+
+bool AudioDecoder::open(const std::string& path, uint32_t rate) {
     try {
-        return decodeAudio(path, rate, maxFrames);
+        if (openFile(path, rate)) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    h.reset();
+    return false;
+}
+
+bool AudioDecoder::openFile(const std::string& path, uint32_t rate) {
+    h = std::make_unique<Handles>();
+    h->input = std::make_unique<MediaInput>(path);
+    h->format = h->input->format();
+    if (h->format == nullptr || h->packet == nullptr || h->frame == nullptr) return false;
+    Codec& codec = h->codec;
+    h->stream = openStream(h->format, AVMEDIA_TYPE_AUDIO, codec);
+    if (h->stream < 0 || codec->sample_rate < kMinSourceRate || codec->sample_rate > kMaxSourceRate ||
+        codec->ch_layout.nb_channels <= 0 || codec->ch_layout.nb_channels > kMaxSourceChannels) {
+        return false;
+    }
+    AVChannelLayout input{};
+    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&input, codec->ch_layout.nb_channels);
+    } else if (av_channel_layout_copy(&input, &codec->ch_layout) < 0) {
+        return false;
+    }
+    // Mono stays mono: the mixer plays it at full level on both sides.
+    channels_ = codec->ch_layout.nb_channels == 1 ? 1 : 2;
+    AVChannelLayout output{};
+    av_channel_layout_default(&output, static_cast<int>(channels_));
+    SwrContext* rawResampler = nullptr;
+    const int made = swr_alloc_set_opts2(&rawResampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(rate), &input,
+                                         codec->sample_fmt, codec->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&input);
+    h->resampler.reset(rawResampler);
+    if (made < 0 || swr_init(h->resampler.get()) < 0) return false;
+    h->sourceChannels = codec->ch_layout.nb_channels;
+    h->sourceRate = codec->sample_rate;
+    h->sourceFormat = codec->sample_fmt;
+    length_ = lengthOf(h->format);
+    finished = false;
+    return true;
+}
+
+void AudioDecoder::drain(std::vector<int16_t>& out) {
+    AVFrame* frame = h->frame.get();
+    while (avcodec_receive_frame(h->codec.get(), frame) == 0) {
+        const bool fits = frame->ch_layout.nb_channels == h->sourceChannels && frame->sample_rate == h->sourceRate &&
+                          frame->format == h->sourceFormat;
+        if (fits) appendSamples(h->resampler.get(), frame, channels_, out);
+        av_frame_unref(frame);
+    }
+}
+
+bool AudioDecoder::decodeMore(std::vector<int16_t>& out) {
+    if (h == nullptr || finished) return false;
+    const size_t before = out.size();
+    try {
+        while (out.size() == before && !finished) {
+            if (av_read_frame(h->format, h->packet.get()) >= 0) {
+                if (h->packet->stream_index == h->stream && avcodec_send_packet(h->codec.get(), h->packet.get()) >= 0) {
+                    drain(out);
+                }
+                av_packet_unref(h->packet.get());
+                continue;
+            }
+            // The end of the file (or a read that failed): what the decoder
+            // and the resampler still hold comes last.
+            if (avcodec_send_packet(h->codec.get(), nullptr) >= 0) drain(out);
+            appendSamples(h->resampler.get(), nullptr, channels_, out);
+            finished = true;
+        }
+    } catch (const std::bad_alloc&) {
+        av_packet_unref(h->packet.get());
+        out.resize(before);
+        finished = true;
+    }
+    return out.size() > before;
+}
+
+std::shared_ptr<PcmSound> decodeAudioFile(const std::string& path, uint32_t rate, uint32_t maxFrames) {
+    AudioDecoder decoder;
+    if (!decoder.open(path, rate)) return nullptr;
+    try {
+        auto sound = std::make_shared<PcmSound>();
+        sound->rate = rate;
+        sound->channels = decoder.channels();
+        const size_t limit = size_t{maxFrames} * sound->channels;
+        while (sound->samples.size() < limit && decoder.decodeMore(sound->samples)) {
+        }
+        if (sound->samples.size() > limit) sound->samples.resize(limit);
+        if (sound->samples.empty()) return nullptr;
+        return sound;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -239,6 +262,7 @@ bool VideoDecoder::openFile(const std::string& name) {
     width_ = c->width;
     height_ = c->height;
     length_ = lengthOf(h->format);
+    hasAudio_ = av_find_best_stream(h->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     // Pictures without a time (a raw stream) follow each other at the frame rate.
     const AVRational rate = av_guess_frame_rate(h->format, h->format->streams[h->stream], nullptr);
     untimedStepMs = rate.num > 0 && rate.den > 0 ? std::clamp<int64_t>(int64_t{1000} * rate.den / rate.num, 1, 1000)

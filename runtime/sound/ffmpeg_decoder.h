@@ -1,7 +1,8 @@
 // sound: the media decoders over FFmpeg's libraries, the only code that
 // calls them (with media_input.cpp, which reads the files, and
-// rate_converter.cpp, which resamples sounds). Audio is decoded whole into the mixer's format; pictures one
-// at a time into RGBA.
+// rate_converter.cpp, which resamples sounds). Audio is decoded a piece at a
+// time into the mixer's format (or whole, for a test or a fuzzer); pictures
+// one at a time into RGBA.
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields
@@ -9,6 +10,7 @@
 #include <string>   // Required for: std::string
 #include <vector>   // Required for: std::vector
 
+#include "runtime/sound/audio_source.h"
 #include "runtime/sound/pcm_sound.h"
 
 // Longer audio is cut here (30 minutes at the mixer's rate).
@@ -20,6 +22,32 @@ constexpr int32_t kMaxPictureSide = 8192;
 // `maxFrames` frames; null when the file has no decodable audio.
 std::shared_ptr<PcmSound> decodeAudioFile(const std::string& path, uint32_t rate,
                                           uint32_t maxFrames = kMaxDecodedFrames);
+
+// The first audio stream of a media file as 16-bit samples at the rate it is
+// opened for, mono staying mono and more channels mixed to stereo.
+class AudioDecoder final : public AudioSource {
+public:
+    AudioDecoder();
+    ~AudioDecoder() override;
+    AudioDecoder(const AudioDecoder&) = delete;
+    AudioDecoder& operator=(const AudioDecoder&) = delete;
+
+    // False when the file has no audio it can decode.
+    bool open(const std::string& path, uint32_t rate);
+    uint32_t channels() const override { return channels_; }
+    // The container's length; 0 when it does not say.
+    int32_t lengthMs() const override { return length_; }
+    bool decodeMore(std::vector<int16_t>& out) override;
+
+private:
+    struct Handles;
+    bool openFile(const std::string& path, uint32_t rate);  // open() without its storage guard
+    void drain(std::vector<int16_t>& out);  // every frame the decoder has ready
+    std::unique_ptr<Handles> h;
+    uint32_t channels_ = 2;
+    int32_t length_ = 0;
+    bool finished = false;
+};
 
 // The length of a media file in milliseconds; 0 when unknown or unreadable.
 int32_t mediaLengthMs(const std::string& path);
@@ -37,6 +65,8 @@ public:
     int32_t height() const { return height_; }
     // 0 when the file does not say (a raw stream).
     int32_t lengthMs() const { return length_; }
+    // True when the file also holds a sound.
+    bool hasAudio() const { return hasAudio_; }
     // True once the last picture has been reached.
     bool finished() const { return ended; }
 
@@ -59,6 +89,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t length_ = 0;
+    bool hasAudio_ = false;
     std::vector<uint8_t> picture;
     std::vector<uint8_t> lookahead;
     int64_t lookaheadMs = 0;

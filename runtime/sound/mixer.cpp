@@ -41,8 +41,19 @@ int32_t Mixer::createVoice(std::shared_ptr<const PcmSound> sound) {
     return id;
 }
 
+int32_t Mixer::createStreamVoice(std::shared_ptr<StreamedAudio> stream) {
+    if (freeVoices.empty() || stream == nullptr || stream->rate() != rate) return -1;
+    int32_t id = freeVoices.back();
+    freeVoices.pop_back();
+    Voice& v = voices[id];
+    v = Voice{};
+    v.stream = std::move(stream);
+    v.inUse = true;
+    return id;
+}
+
 int32_t Mixer::duplicateVoice(int32_t voice) {
-    if (!valid(voice)) return -1;
+    if (!valid(voice) || voices[voice].stream != nullptr) return -1;
     return createVoice(voices[voice].sound);
 }
 
@@ -68,7 +79,7 @@ void Mixer::stop(int32_t voice) {
 }
 
 void Mixer::setPosition(int32_t voice, uint32_t frame) {
-    if (!valid(voice)) return;
+    if (!valid(voice) || voices[voice].stream != nullptr) return;
     Voice& v = voices[voice];
     v.position = std::min(frame, v.sound->frames() - 1);
 }
@@ -80,7 +91,9 @@ void Mixer::setGain(int32_t voice, StereoGain gain) {
 bool Mixer::isPlaying(int32_t voice) const { return valid(voice) && voices[voice].activeIndex >= 0; }
 
 uint32_t Mixer::positionFrames(int32_t voice) const {
-    return valid(voice) ? voices[voice].position : 0;
+    if (!valid(voice)) return 0;
+    const Voice& v = voices[voice];
+    return v.stream != nullptr ? static_cast<uint32_t>(v.stream->position()) : v.position;
 }
 
 void Mixer::deactivate(Voice& v) {
@@ -92,7 +105,16 @@ void Mixer::deactivate(Voice& v) {
     v.activeIndex = -1;
 }
 
+bool Mixer::mixStream(Voice& v, float* accum, int frames) {
+    int16_t samples[2 * kChunkFrames];
+    const auto got = static_cast<int>(v.stream->read(samples, static_cast<size_t>(frames)));
+    addFrames<2>(samples, accum, got, v.gain.left, v.gain.right);
+    // A stream that is behind plays silence and goes on.
+    return got == frames || !v.stream->ended();
+}
+
 bool Mixer::mixVoice(Voice& v, float* accum, int frames) {
+    if (v.stream != nullptr) return mixStream(v, accum, frames);
     const PcmSound& s = *v.sound;
     const uint32_t length = s.frames();
     int done = 0;

@@ -17,8 +17,14 @@ void playMusic(const RtString& path, int32_t loop) {
     // An archive entry plays from memory: no temporary file that another user could swap.
     if (archiveFetch(mediaArchive(), path.data, resolved, 1) == 0) return;
     MusicPlayer& player = *adoptMusicWindow(mediaBackend().openMusic(resolved, soundDevice()));
-    const double period = musicLoopPeriod(player.lengthMs());
-    rs.musicLoopEnd = loop != 0 ? rs.mediaClock() + period : 0.0;
+    // A player still opening its file on a thread of its own is not waited
+    // for: the loop is timed by the frame's service once the length is known.
+    if (player.lengthKnown()) {
+        const double period = musicLoopPeriod(player.lengthMs());
+        rs.musicLoopEnd = loop != 0 ? rs.mediaClock() + period : 0.0;
+    } else {
+        rs.musicLoopEnd = loop != 0 ? kMusicLoopAwaitingLength : 0.0;
+    }
     player.seekToStart();
     player.play();
     setMusicVolume(1.0);

@@ -10,9 +10,15 @@ void serviceMusicLoop() {
     RuntimeState& rs = runtimeState();
     if (rs.musicLoopEnd <= 0.0) return;
     double now = rs.mediaClock();
+    MusicPlayer* player = musicWindow();
+    if (rs.musicLoopEnd == kMusicLoopAwaitingLength) {
+        // The music starts as its length becomes known; so does its period.
+        if (player != nullptr && !player->lengthKnown()) return;
+        rs.musicLoopEnd = now + musicLoopPeriod(player != nullptr ? player->lengthMs() : 0);
+        return;
+    }
     if (now < rs.musicLoopEnd) return;
     // Without a player the length reads as 0 and nothing is restarted.
-    MusicPlayer* player = musicWindow();
     int32_t length = player != nullptr ? player->lengthMs() : 0;
     rs.musicLoopEnd = now + musicLoopPeriod(length);
     if (player == nullptr) return;

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields
+#include <limits>   // Required for: std::numeric_limits
 
 class MusicPlayer {
 public:
     virtual ~MusicPlayer() = default;
 
-    // The length of the music in milliseconds.
+    // False while the file is still being opened (elsewhere than on the
+    // program's thread): the length is not known yet.
+    virtual bool lengthKnown() { return true; }
+    // The length of the music in milliseconds; waits until it is known.
     virtual int32_t lengthMs() = 0;
     virtual void play() = 0;
     // Stops and goes back to the start.
@@ -22,6 +26,10 @@ public:
 
 // A loop period is never shorter than this.
 constexpr double kMusicMinimumPeriodMs = 500.0;
+
+// The loop end of looping music whose length is not known yet: the first
+// restart is timed from when it becomes known.
+constexpr double kMusicLoopAwaitingLength = std::numeric_limits<double>::infinity();
 
 // The time between two starts of looping music of that length.
 constexpr double musicLoopPeriod(int32_t lengthMs) {

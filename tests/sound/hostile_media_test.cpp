@@ -62,7 +62,7 @@ TEST_F(HostileMedia, AWaveLargerThanASlotHoldsIsRefusedBeforeItsDataIsRead) {
 }
 
 // 100 MB of sound fits in a slot but not in what the child may map: the
-// sound, the music and the movie loads fail like any other.
+// sound and the movie loads fail like any other; music plays.
 TEST_F(HostileMedia, StorageFailuresAreFailedLoadsOnEverySoundAndMediaPath) {
 #ifdef KRV_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space cap";
@@ -72,8 +72,12 @@ TEST_F(HostileMedia, StorageFailuresAreFailedLoadsOnEverySoundAndMediaPath) {
     EXPECT_TRUE(passesInCappedChild(kHeadroom, kTimeLimitSeconds, [&] {
         return loadSound(RtString(large.c_str()), 3, 1) == 0 && !slot(3).inUse();
     }));
+    // Music is streamed: the same sound plays in that room, as long as the file says.
     EXPECT_TRUE(passesInCappedChild(kHeadroom, kTimeLimitSeconds, [&] {
-        return mediaBackend().openMusic(large, soundDevice())->lengthMs() == 0;
+        std::unique_ptr<MusicPlayer> music = mediaBackend().openMusic(large, soundDevice());
+        music->play();
+        for (int i = 0; i < 50; ++i) pull(2205);
+        return std::abs(music->lengthMs() - int64_t{size / 2} * 1000 / 22050) <= 1;
     }));
     // One 4096 x 4096 picture: 24 MiB of YUV, 64 MiB once converted.
     const std::string header = "YUV4MPEG2 W4096 H4096 F10:1 Ip A1:1 C420jpeg\nFRAME\n";
