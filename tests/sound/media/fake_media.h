@@ -11,6 +11,7 @@ class FakeMedia : public MediaBackend {
 public:
     std::vector<std::string> log;
     int32_t musicLength = 1000;
+    bool musicLengthKnown = true;  // false: the music is still opening its file
     bool movieOpens = true;
     int32_t movieWidth = 320, movieHeight = 240, movieLength = 100;
     int32_t streamEnd = 100;  // where a movie of length 0 ends
@@ -21,6 +22,7 @@ public:
     public:
         Music(FakeMedia& media) : media(media) {}
         ~Music() override { media.log.push_back("close"); }
+        bool lengthKnown() override { return media.musicLengthKnown; }
         int32_t lengthMs() override {
             media.log.push_back("length");
             return media.musicLength;

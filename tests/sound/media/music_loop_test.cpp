@@ -36,6 +36,38 @@ TEST_F(MusicLoop, LoopingMusicRestartsWhenDueWithAPeriodOfAtLeastHalfASecond) {
     }
 }
 
+// A player that opens its file on a thread of its own is not waited for: the
+// music's period starts when its length becomes known.
+TEST_F(MusicLoop, APeriodStartsWhenTheLengthBecomesKnown) {
+    RuntimeState& rs = runtimeState();
+    media.musicLength = 2500;
+    media.musicLengthKnown = false;
+    playMusic(file("song.ogg"), 1);
+    EXPECT_EQ(media.log, (Log{"open music song.ogg", "seek", "play", "volume 1000"}));
+    EXPECT_GT(rs.musicLoopEnd, 0.0);
+    media.log.clear();
+    clock.nowMs += 3000.0;
+    serviceMusicLoop();
+    EXPECT_TRUE(media.log.empty());  // nothing to time yet
+
+    media.musicLengthKnown = true;
+    clock.nowMs += 400.0;
+    const double known = elapsedMillis();
+    serviceMusicLoop();
+    EXPECT_EQ(media.log, (Log{"length"}));
+    EXPECT_GT(rs.musicLoopEnd, known + 2499.0);
+    EXPECT_LT(rs.musicLoopEnd, known + 2501.0);
+    media.log.clear();
+    clock.nowMs += 2500.0;
+    serviceMusicLoop();
+    EXPECT_EQ(media.log, (Log{"length", "play", "seek", "play"}));
+
+    // Without looping nothing waits for it.
+    media.musicLengthKnown = false;
+    playMusic(file("song.ogg"), 0);
+    EXPECT_EQ(rs.musicLoopEnd, 0.0);
+}
+
 TEST_F(MusicLoop, NoMusicOpenMeansNothingToDo) {
     RuntimeState& rs = runtimeState();
     serviceMusicLoop();
