@@ -3,8 +3,11 @@
 // plain length-prefixed TCP echo on the loopback, in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +92,104 @@ void BM_SessionRoundTrip(benchmark::State& state) {
 }
 // Argument: the programs' nap in microseconds when they find nothing (0: they yield).
 BENCHMARK(BM_SessionRoundTrip)->Arg(0)->Arg(50)->UseRealTime();
+
+// How long a question to the host takes: on the host itself and on a guest.
+// Argument: 1 asks the guest, 0 the host.
+void BM_SessionPlayerCount(benchmark::State& state) {
+    SessionPair pair;
+    if (!pair.ready) {
+        state.SkipWithError("no session on the loopback");
+        return;
+    }
+    NetSession& asking = state.range(0) == 1 ? pair.guest : pair.host;
+    asking.playerCount();  // registers the query player
+    for (auto _ : state) benchmark::DoNotOptimize(asking.playerCount());
+}
+BENCHMARK(BM_SessionPlayerCount)->Arg(0)->Arg(1)->UseRealTime();
+
+// A player made and removed on a guest: one registration and its answer.
+void BM_SessionCreatePlayer(benchmark::State& state) {
+    SessionPair pair;
+    if (!pair.ready) {
+        state.SkipWithError("no session on the loopback");
+        return;
+    }
+    for (auto _ : state) {
+        uint16_t id = pair.guest.registerPlayer("churn", 5);
+        if (id == 0) {
+            state.SkipWithError("no id");
+            return;
+        }
+        pair.guest.removePlayer(id);
+    }
+}
+BENCHMARK(BM_SessionCreatePlayer)->UseRealTime();
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// Guests flooding the host's own player with 1 KiB messages from 32
+// connections of one address, while the host's program asks the player count
+// as a game would: the time of each question, and the process's memory at
+// the end.
+void BM_HostQuestionsUnderFlood(benchmark::State& state) {
+    constexpr int kFlooders = 32;
+    const int32_t port = freePort();
+    NetSession host;
+    if (host.host(port) != 1) {
+        state.SkipWithError("no session on the loopback");
+        return;
+    }
+    const uint16_t target = host.registerPlayer("own", 3);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> flooders;
+    for (int i = 0; i < kFlooders; ++i) {
+        flooders.emplace_back([&] {
+            int error = 0;
+            const SocketAddress loopback = sockMakeAddress(127, 0, 0, 1, static_cast<uint16_t>(port));
+            platform::Socket socket = platform::tcpConnectTo({loopback.ip, loopback.port}, 2000, error);
+            if (!socket.valid()) return;
+            PlayerRecord record;
+            record.id = kPlayerIdQueued;
+            setPlayerName(record, "flood", 5);
+            auto payload = serializeRegistration(record);
+            auto registration = frameMessage({kNetMessageRegister, 0, 0, 0}, payload.data(), payload.size());
+            socket.send(registration.data(), registration.size());
+            uint8_t answer[7] = {};
+            if (socket.receive(answer, sizeof answer).count != 7) return;
+            const uint16_t self = static_cast<uint16_t>(answer[3] | answer[4] << 8);
+            std::vector<uint8_t> text(kNetPayloadLimit, 'f');
+            std::vector<uint8_t> burst;
+            for (int n = 0; n < 64; ++n) {
+                auto frame = frameMessage({kNetMessagePlayer, 0, target, self}, text.data(), text.size());
+                burst.insert(burst.end(), frame.begin(), frame.end());
+            }
+            while (!stop && socket.send(burst.data(), burst.size()).count > 0) {
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int64_t slowestUs = 0;
+    for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(host.playerCount());
+        const auto took = std::chrono::steady_clock::now() - before;
+        slowestUs = std::max<int64_t>(slowestUs, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+        host.takeMessage(target);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    state.counters["slowest_us"] = static_cast<double>(slowestUs);
+    state.counters["rss_MiB"] = static_cast<double>(residentKiB()) / 1024.0;
+    stop = true;
+    host.end();
+    for (std::thread& flooder : flooders) flooder.join();
+}
+BENCHMARK(BM_HostQuestionsUnderFlood)->Iterations(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The baseline: each frame a 4-byte length and the payload, echoed back by a
 // thread that reads frames whole.

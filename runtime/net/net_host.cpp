@@ -140,6 +140,8 @@ void answerRequest(NetSession& session, int32_t connection, const NetMessage& me
 
 bool playerOf(const HostPlayer& player, int32_t connection) { return player.connection == connection; }
 
+bool playerWithId(const HostPlayer& player, int32_t id) { return player.record.id == id; }
+
 }  // namespace
 
 bool hostHandleMessage(NetSession& session, int32_t connection, const NetMessage& message, NetOutbox& outbox) {
@@ -155,8 +157,7 @@ bool hostHandleMessage(NetSession& session, int32_t connection, const NetMessage
     if (message.header.type == kNetMessagePlayer) {
         relayPlayerMessage(session, message, outbox);
     } else if (message.header.to == 0 && message.header.type == kNetMessagePlayerLeft) {
-        removeHostPlayers(
-            session, [](const HostPlayer& player, int32_t id) { return player.record.id == id; }, from);
+        hostRemovePlayer(session, from);
     } else if (message.header.to == 0) {
         answerRequest(session, connection, message, outbox);
     }
@@ -168,6 +169,8 @@ std::size_t hostPlayersOf(const NetSession& session, int32_t connection) {
     for (const HostPlayer& player : session.hostPlayers) count += player.connection == connection ? 1 : 0;
     return count;
 }
+
+void hostRemovePlayer(NetSession& session, uint16_t playerId) { removeHostPlayers(session, playerWithId, playerId); }
 
 void hostForgetConnection(NetSession& session, int32_t connection) {
     removeHostPlayers(session, playerOf, connection);

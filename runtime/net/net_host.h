@@ -22,6 +22,9 @@ bool hostHandleMessage(NetSession& session, int32_t connection, const NetMessage
 // The players that came through `connection`.
 std::size_t hostPlayersOf(const NetSession& session, int32_t connection) KRV_REQUIRES(session.mutex);
 
+// Removes the player with that id, with a left note when the session keeps them.
+void hostRemovePlayer(NetSession& session, uint16_t playerId) KRV_REQUIRES(session.mutex);
+
 // Removes every player that came through `connection`, each with a left note
 // when the session keeps them.
 void hostForgetConnection(NetSession& session, int32_t connection) KRV_REQUIRES(session.mutex);

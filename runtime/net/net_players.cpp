@@ -2,10 +2,11 @@
 // messages, and the requests that wait for the host's answer.
 #include "runtime/net/net_session.h"
 
-#include <algorithm>  // Required for: std::min
+#include <algorithm>  // Required for: std::min, std::find_if
 #include <cstring>  // Required for: std::strlen
 #include <iterator>  // Required for: std::prev
 
+#include "runtime/net/net_host.h"
 #include "runtime/platform/clock.h"
 
 namespace {
@@ -18,12 +19,13 @@ std::vector<uint8_t> u16Payload(uint16_t value) {
 
 int64_t millisNow() { return static_cast<int64_t>(platform::monotonicNanos() / 1000000); }
 
-// Sleeps one poll, never past the deadline; false once the deadline has come.
-// The clock bounds the wait, however long each sleep really takes.
-bool pause(int64_t deadline, int pollMs) {
+// Waits for the network thread's word for at most one poll, never past the
+// deadline; false once the deadline has come. The clock bounds the wait,
+// however long each poll really takes.
+bool pause(platform::Wakeup& answered, int64_t deadline, int pollMs) {
     const int64_t left = deadline - millisNow();
     if (left <= 0) return false;
-    platform::sleepMillis(std::min<int64_t>(left, pollMs));
+    answered.wait(std::min<int64_t>(left, pollMs));
     return true;
 }
 
@@ -63,8 +65,12 @@ uint16_t NetSession::registerPlayer(const char* name, std::size_t length) {
             if (assignedId(id)) return id;
             running = runningFlag != 0;
         }
-        if (!running || !pause(deadline, timings.answerPollMs)) {
+        if (!running || !pause(answered, deadline, timings.answerPollMs)) {
             RuntimeLock lock(mutex);
+            const uint16_t id = node->record.id;
+            if (assignedId(id)) return id;
+            // Sent and unanswered: the host may still give it an id, which then leaves at once.
+            if (id == kPlayerIdAwaiting && lateRegistrations < kNetLateRegistrations) ++lateRegistrations;
             localPlayers.erase(node);
             return 0;
         }
@@ -105,7 +111,7 @@ bool NetSession::request(uint8_t type, const std::vector<uint8_t>& payload, NetM
             }
             running = runningFlag != 0;
         }
-        waiting = running && pause(deadline, timings.answerPollMs);
+        waiting = running && pause(answered, deadline, timings.answerPollMs);
     }
     RuntimeLock lock(mutex);
     awaitedAnswer = 0;
@@ -157,7 +163,20 @@ int32_t NetSession::removePlayer(int32_t playerId) {
     header.type = kNetMessagePlayerLeft;
     header.from = static_cast<uint16_t>(playerId);
     int32_t sent = sendOnConnection(frameMessage(header, nullptr, 0));
+    if (sent != 0) forgetPlayer(static_cast<uint16_t>(playerId));
     return sent != 0 ? playerId : sent;
+}
+
+void NetSession::forgetPlayer(uint16_t playerId) {
+    RuntimeLock lock(mutex);
+    auto player = std::find_if(localPlayers.begin(), localPlayers.end(),
+                               [&](const PlayerNode& node) { return node.record.id == playerId; });
+    if (player == localPlayers.end()) return;
+    localPlayers.erase(player);
+    // The next question registers a new query player.
+    if (ownPlayerId == playerId) ownPlayerId = 0;
+    // The host knows at once; its thread then finds the leave of a player it no longer holds.
+    if (listenSocket != -1) hostRemovePlayer(*this, playerId);
 }
 
 int32_t NetSession::playerCount() {

@@ -17,6 +17,7 @@
 #include "runtime/net/player_inbox.h"
 #include "runtime/net/runtime_mutex.h"
 #include "runtime/platform/socket.h"
+#include "runtime/platform/thread.h"
 
 constexpr uint16_t kPlayerIdInitial = 0xFF00;
 constexpr uint16_t kPlayerIdQueued = 0xFFFE;
@@ -34,11 +35,18 @@ constexpr std::size_t kNetPlayersPerConnection = 64;
 // everybody else out.
 constexpr std::size_t kNetConnectionsPerAddress = kNetClientLimit / 4;
 constexpr std::size_t kNetWaitingPerAddress = 4;
+// Addresses that hold a connection take no more once the table has this
+// many: the last quarter is kept for addresses that have none yet.
+constexpr std::size_t kNetSharedConnections = kNetClientLimit - kNetClientLimit / 4;
+// Registrations whose wait gave up and whose id a guest still takes (to
+// leave at once) should the host answer after all; any other id the host
+// sends unasked is ignored.
+constexpr uint8_t kNetLateRegistrations = 4;
 
 // The session's waits. Tests shorten them; the program keeps these.
 struct NetTimings {
     int answerWaitMs = 5000;      // the longest wait for an answer or a registration
-    int answerPollMs = 20;        // pause between two looks for it
+    int answerPollMs = 20;        // the longest pause between two looks for it; an answer ends it at once
     int endPollMs = 50;           // pause between two looks at the ending thread
     int endWaitMs = 3000;         // the program end's limit for that
     // A send finding the queue full waits at most this long for room, and
@@ -138,6 +146,7 @@ public:
     std::deque<NetMessage> replies KRV_GUARDED_BY(mutex);
     std::deque<uint16_t> leftNotes KRV_GUARDED_BY(mutex);
     uint8_t awaitedAnswer KRV_GUARDED_BY(mutex) = 0;      // the type of the answer a command waits for
+    uint8_t lateRegistrations KRV_GUARDED_BY(mutex) = 0;  // see kNetLateRegistrations
     bool holdsSocketLayer KRV_GUARDED_BY(mutex) = false;  // the one reference the session takes
 
     // What the connection to the host still has to send.
@@ -149,6 +158,9 @@ public:
 
     // Raised for the network thread whenever it has something new to do.
     platform::WakeSignal wake;
+    // Raised for the program's thread when an answer or an id has come, or
+    // the network thread has ended.
+    platform::Wakeup answered;
 
     // --- Used by the network thread ---
     // Queues a frame of the thread's own on the connection, past any bound.
@@ -174,6 +186,10 @@ private:
     // the addressee is still in the session.
     bool mayCarry(int32_t from, int32_t to) KRV_EXCLUDES(mutex);
     bool startThread(bool hosting);
+    // Drops one of this program's players after its leave was sent: its
+    // messages go, and sends from it give 0. On the host it leaves the
+    // session's table at once.
+    void forgetPlayer(uint16_t playerId) KRV_EXCLUDES(mutex);
     // Sends a request and waits for its answer; false when none came.
     bool request(uint8_t type, const std::vector<uint8_t>& payload, NetMessage& answer);
 };

@@ -2,21 +2,29 @@
 // the program wakes it, reads every connection into its own reassembly
 // buffer, serves the host's side and hands answers and player messages to
 // the program's thread. No write waits: each client has its own outgoing
-// queue, so a slow or unreachable peer holds up no one else.
+// queue, so a slow or unreachable peer holds up no one else. A pass reads a
+// bounded amount in all, so a flood delays the program's questions by no
+// more than one short pass.
 #include <algorithm>  // Required for: std::min
+#include <map>        // Required for: std::map
 #include <string>     // Required for: std::string
 #include <vector>     // Required for: std::vector
 
 #include "runtime/files/error_log.h"
 #include "runtime/net/net_host.h"
 #include "runtime/net/net_session.h"
+#include "runtime/net/note_limiter.h"
 #include "runtime/net/reader_stall.h"
 #include "runtime/net/socket_table.h"
 #include "runtime/platform/clock.h"
 
 namespace {
 
-// What a connection can take per round before the others get their turn.
+// What the clients may send in one pass, shared by those with something to
+// read, each given at least the floor; the host's connection to its own
+// program is read whole. A guest reads at most a round's worth from its host.
+constexpr int kReadPerPass = 1024 * 1024;
+constexpr int kReadPerClientFloor = 16 * 1024;
 constexpr int kReadPerRound = 256 * 1024;
 constexpr int kAcceptsPerRound = 32;
 constexpr int kSilenceLookMs = 500;
@@ -40,10 +48,14 @@ struct Connection {
 
 enum class Pumped { Open, Closed };
 
-// Reads what is waiting into the connection's reader. Closed for an end, an
-// error or a stream that broke the framing.
-Pumped pump(Connection& connection, std::vector<uint8_t>& buffer, std::vector<NetMessage>& complete) {
-    for (int read = 0; read < kReadPerRound;) {
+// Kinds of log notes, for their rate limit.
+enum NoteKind : int { kNoteInboxFull, kNoteReadsAgain, kNoteOwnQueueFull, kNoteGuestDropped };
+
+// Reads what is waiting into the connection's reader, at most `limit` bytes
+// (negative: all). Closed for an end, an error or a stream that broke the
+// framing.
+Pumped pump(Connection& connection, std::vector<uint8_t>& buffer, std::vector<NetMessage>& complete, int limit) {
+    for (int read = 0; limit < 0 || read < limit;) {
         int32_t count = sockRecv(connection.socket, buffer.data(), static_cast<int32_t>(buffer.size()), 0);
         if (count == kSockRecvWouldBlock) return Pumped::Open;
         if (count <= 0) return Pumped::Closed;
@@ -94,6 +106,7 @@ public:
                 appendErrorLog("Session: the host answered nothing for too long; the session ended");
                 break;
             }
+            writeNotes();
             listenerReady = waitForWork(serverWaitMs);
         }
         finish();
@@ -122,14 +135,21 @@ private:
     // Messages from the host. False when the host closed the connection.
     bool readServer() {
         std::vector<NetMessage> messages;
-        Pumped state = pump(server_, buffer_, messages);
-        std::vector<std::string> notes;
+        Pumped state = pump(server_, buffer_, messages, kReadPerRound);
+        takeFromHost(messages);
+        return state == Pumped::Open;
+    }
+
+    // What came from the host (on the host: from its own thread).
+    void takeFromHost(std::vector<NetMessage>& messages) {
+        if (messages.empty()) return;
         std::vector<uint16_t> unclaimed;
+        bool answered = false;
         {
             RuntimeLock lock(session_.mutex);
-            for (NetMessage& message : messages) takeFromHost(message, notes, unclaimed);
+            for (NetMessage& message : messages) answered = takeOneFromHost(message, unclaimed) || answered;
         }
-        for (const std::string& note : notes) appendErrorLog(note.c_str());
+        if (answered) session_.answered.raise();
         // A registration answered after its wait gave up would stay in the
         // session as a player nobody plays: it leaves at once.
         for (uint16_t id : unclaimed) {
@@ -138,49 +158,69 @@ private:
             header.from = id;
             session_.queueOnConnection(frameMessage(header, nullptr, 0));
         }
-        return state == Pumped::Open;
     }
 
     // Only the connection to the host carries answers, and an answer counts
-    // only where this program waits for it.
-    void takeFromHost(NetMessage& message, std::vector<std::string>& notes, std::vector<uint16_t>& unclaimed)
-        KRV_REQUIRES(session_.mutex) {
+    // only where this program waits for it. True when a waiting command has
+    // its answer or id.
+    bool takeOneFromHost(NetMessage& message, std::vector<uint16_t>& unclaimed) KRV_REQUIRES(session_.mutex) {
         const NetMessageHeader& header = message.header;
+        const bool assigned = header.to >= 1 && header.to <= kPlayerIdLastAssigned;
         if (header.type == kNetMessagePlayer) {
             for (PlayerNode& player : session_.localPlayers) {
-                if (player.record.id != header.to) continue;
-                deliver(player, std::move(message), notes);
-                return;
+                if (!assigned || player.record.id != header.to) continue;
+                deliver(player, std::move(message));
+                break;
             }
-            return;
+            return false;
         }
-        if (header.from != 0) return;
-        if (header.type == kNetMessageRegistered && header.to >= 1 && header.to <= kPlayerIdLastAssigned) {
+        if (header.from != 0) return false;
+        if (header.type == kNetMessageRegistered && assigned) {
             for (PlayerNode& player : session_.localPlayers) {
                 if (player.record.id != kPlayerIdAwaiting) continue;
                 player.record.id = header.to;
-                return;
+                return true;
             }
+            // Only a registration whose wait gave up is still owed an id;
+            // any other is the host's invention and is not answered.
+            if (session_.lateRegistrations == 0) return false;
+            --session_.lateRegistrations;
             unclaimed.push_back(header.to);
         } else if (header.type >= kNetFirstAnswerType && header.type == session_.awaitedAnswer &&
                    session_.replies.empty()) {
             session_.replies.push_back(std::move(message));
+            return true;
         }
+        return false;
     }
 
     // Into the player's inbox; a full one drops the message, and the log
     // says when a run of drops begins and how long it was.
-    static void deliver(PlayerNode& player, NetMessage message, std::vector<std::string>& notes) {
+    void deliver(PlayerNode& player, NetMessage message) {
         const std::string who = "Session: player " + std::to_string(player.record.id);
         if (player.inbox.push(std::move(message)) == PlayerInbox::Pushed::Queued) {
             const uint32_t missed = player.inbox.endedRun();
             if (missed != 0) {
-                notes.push_back(who + " reads again; " + std::to_string(missed) + " messages to it were dropped");
+                note({player.record.id, kNoteReadsAgain},
+                     who + " reads again; " + std::to_string(missed) + " messages to it were dropped");
             }
         } else if (player.inbox.droppedRun() == 1) {
-            notes.push_back(who + " has " + std::to_string(player.inbox.size()) +
-                            " unread messages; newer ones are dropped until it reads");
+            note({player.record.id, kNoteInboxFull}, who + " has " + std::to_string(player.inbox.size()) +
+                                                         " unread messages; newer ones are dropped until it reads");
         }
+    }
+
+    // A note for the log, written once the lock is released; held back
+    // while one like it was written a moment ago.
+    void note(NoteLimiter::Key key, const std::string& text) {
+        std::string line = noteLimiter_.admit(key, text, millisNow());
+        if (!line.empty()) notes_.push_back(std::move(line));
+    }
+
+    void writeNotes() {
+        for (std::string& line : noteLimiter_.due(millisNow())) notes_.push_back(std::move(line));
+        for (const std::string& line : notes_) appendErrorLog(line.c_str());
+        notes_.clear();
     }
 
     bool accepting() {
@@ -211,13 +251,18 @@ private:
             return true;
         }
         prepareSessionConnection(socket, session_.timings);
-        clients_.push_back(std::move(connection));
+        // The host's own program is served first in every pass.
+        clients_.insert(connection.own ? clients_.begin() : clients_.end(), std::move(connection));
         return true;
     }
 
     // Whether a connection from `address` may join the table, after pushing
-    // out, where needed, the oldest one that has not registered: first of
-    // the same address, then of any. No address holds more than its share.
+    // out what must make room for it. An address holds at most its share of
+    // connections, and of those at most a few that have not registered (its
+    // oldest of those makes room). Addresses with connections share three
+    // quarters of the table; the rest is kept for addresses with none yet.
+    // A full table makes room by pushing out the oldest connection that has
+    // not registered, else the newest of the address that holds the most.
     bool makeRoomFor(uint32_t address) {
         std::size_t fromAddress = 0;
         std::size_t waitingFromAddress = 0;
@@ -226,10 +271,37 @@ private:
             ++fromAddress;
             waitingFromAddress += connection.registered ? 0 : 1;
         }
-        if (fromAddress >= kNetConnectionsPerAddress || waitingFromAddress >= kNetWaitingPerAddress) {
+        if (fromAddress >= kNetConnectionsPerAddress || waitingFromAddress >= kNetWaitingPerAddress ||
+            (fromAddress > 0 && clients_.size() >= kNetSharedConnections)) {
             return dropOldestWaiting(&address);
         }
-        return clients_.size() < static_cast<std::size_t>(kNetClientLimit) || dropOldestWaiting(nullptr);
+        if (clients_.size() < static_cast<std::size_t>(kNetClientLimit)) return true;
+        return dropOldestWaiting(nullptr) || dropNewestOfLargest();
+    }
+
+    // Drops the newest connection of the address holding the most, when it
+    // holds more than one. False when none does.
+    bool dropNewestOfLargest() {
+        std::map<uint32_t, std::size_t> held;
+        for (const Connection& connection : clients_) held[connection.address] += connection.own ? 0 : 1;
+        uint32_t largest = 0;
+        std::size_t most = 1;
+        for (const auto& [address, count] : held) {
+            if (count > most) {
+                largest = address;
+                most = count;
+            }
+        }
+        if (most < 2) return false;
+        const Connection* newest = nullptr;
+        for (const Connection& connection : clients_) {
+            if (connection.own || connection.address != largest) continue;
+            if (newest == nullptr || connection.acceptedAtMs >= newest->acceptedAtMs) newest = &connection;
+        }
+        note({largest, kNoteGuestDropped},
+             "Session: the guest at " + addressText(largest) + " made room for a newcomer and was dropped");
+        dropClient(newest->socket);
+        return true;
     }
 
     // Drops the oldest connection without a registered player, of the
@@ -270,19 +342,24 @@ private:
     // anything was sent.
     bool serveClients() {
         std::vector<int32_t> closed;
-        std::vector<std::string> notes;
         // Why a guest went is logged: the game's players only see it gone.
         auto drop = [&](const Connection& connection, const char* why) {
             if (isIn(closed, connection.socket)) return;
             closed.push_back(connection.socket);
-            if (why != nullptr) notes.push_back("Session: the guest at " + addressText(connection.address) + " " + why);
+            if (why != nullptr) {
+                note({connection.address, kNoteGuestDropped},
+                     "Session: the guest at " + addressText(connection.address) + " " + why);
+            }
         };
         bool sentAny = false;
         const int64_t now = millisNow();
+        const int readLimit = readPerClient();
         for (Connection& connection : clients_) {
             if (!connection.readable) continue;
             std::vector<NetMessage> messages;
-            if (pump(connection, buffer_, messages) == Pumped::Closed) drop(connection, nullptr);
+            if (pump(connection, buffer_, messages, connection.own ? -1 : readLimit) == Pumped::Closed) {
+                drop(connection, nullptr);
+            }
             if (messages.empty()) continue;
             NetOutbox outbox;
             {
@@ -294,12 +371,26 @@ private:
                 }
                 connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
             }
-            for (const auto& [socket, frame] : outbox) {
+            std::vector<NetMessage> ownAnswers;
+            for (auto& [socket, frame] : outbox) {
                 Connection* target = client(socket);
                 if (target == nullptr || isIn(closed, socket)) continue;
-                if (target->out.empty()) target->progressAtMs = now;
-                target->out.append(frame);
+                if (target->own && isAnswer(frame)) {
+                    ownAnswers.push_back(messageOf(frame));
+                } else if (target->own && target->out.pending() + frame.size() > kNetBacklogLimit) {
+                    // The host's own players fall behind: what comes past the
+                    // bound is dropped, not the host's connection to itself.
+                    note({static_cast<uint32_t>(connection.socket), kNoteOwnQueueFull},
+                         "Session: the host's players fall behind; messages to them from " +
+                             sender(connection) + " are dropped");
+                } else {
+                    if (target->out.empty()) target->progressAtMs = now;
+                    target->out.append(frame);
+                }
             }
+            // The host's own program has its answers at once, not behind the
+            // messages relayed to its players.
+            takeFromHost(ownAnswers);
             sentAny = writeQueues(closed, drop, now) || sentAny;
         }
         sentAny = writeQueues(closed, drop, now) || sentAny;
@@ -312,8 +403,29 @@ private:
             if (silent(connection)) drop(connection, "answered nothing for too long and was dropped");
         }
         for (int32_t socket : closed) dropClient(socket);
-        for (const std::string& note : notes) appendErrorLog(note.c_str());
         return sentAny;
+    }
+
+    // Each ready client's share of a pass.
+    int readPerClient() const {
+        int ready = 0;
+        for (const Connection& connection : clients_) ready += connection.readable && !connection.own ? 1 : 0;
+        return ready == 0 ? kReadPerPass : std::max(kReadPerClientFloor, kReadPerPass / ready);
+    }
+
+    static bool isAnswer(const std::vector<uint8_t>& frame) {
+        return frame[0] == kNetMessageRegistered || frame[0] >= kNetFirstAnswerType;
+    }
+
+    static NetMessage messageOf(const std::vector<uint8_t>& frame) {
+        NetMessage message;
+        message.header = parseHeader(frame.data());
+        message.payload.assign(frame.begin() + kNetMessageHeaderSize, frame.end());
+        return message;
+    }
+
+    static std::string sender(const Connection& connection) {
+        return connection.own ? std::string("the host's own players") : "the guest at " + addressText(connection.address);
     }
 
     // A peer this far behind, one that acknowledges everything but reads
@@ -392,6 +504,7 @@ private:
         };
         // Peers are looked at for silence twice a second.
         if (listenSocket_ < 0) lookBy(now + kSilenceLookMs);
+        if (noteLimiter_.nextDueMs() >= 0) lookBy(noteLimiter_.nextDueMs());
         for (const Connection& connection : clients_) {
             bool sending = !connection.out.empty();
             waits.push_back({connection.socket, true, sending, false, false});
@@ -410,13 +523,19 @@ private:
     void finish() {
         for (const Connection& connection : clients_) sockClose(connection.socket);
         clients_.clear();
+        writeNotes();
         session_.releaseNetwork();
-        RuntimeLock lock(session_.mutex);
-        session_.stopFlag = 1;
-        session_.acceptFlag = 1;
-        session_.nextPlayerId = kPlayerIdFirst;
-        session_.ownPlayerId = 0;
-        session_.runningFlag = 0;
+        {
+            RuntimeLock lock(session_.mutex);
+            session_.stopFlag = 1;
+            session_.acceptFlag = 1;
+            session_.nextPlayerId = kPlayerIdFirst;
+            session_.ownPlayerId = 0;
+            session_.lateRegistrations = 0;
+            session_.runningFlag = 0;
+        }
+        // A command waiting for an answer ends at once.
+        session_.answered.raise();
     }
 
     NetSession& session_;
@@ -425,6 +544,8 @@ private:
     uint16_t ownPort_ = 0;  // the local port of the host's connection to itself
     std::vector<Connection> clients_;
     std::vector<uint8_t> buffer_;
+    NoteLimiter noteLimiter_;
+    std::vector<std::string> notes_;  // to write once no lock is held
 };
 
 }  // namespace

@@ -19,5 +19,7 @@ struct ClockHooks {
     std::function<void(int64_t)> sleep;
 };
 void setClockHooks(ClockHooks hooks);
+// True while a test's sleep is installed.
+bool sleepReplaced();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>     // Required for: int32_t, uint32_t
 #include <functional>  // Required for: std::function
+#include <memory>      // Required for: std::unique_ptr
 
 namespace platform {
 
@@ -18,5 +19,25 @@ bool joinThread(int32_t number, uint32_t* exitCode);
 
 // Offers the rest of the time slice to other threads.
 void yieldThread();
+
+// One thread waits until another raises the wake-up or a time has passed. A
+// raise that finds no one waiting is kept for the next wait. While a test
+// has replaced the clock's sleep (clock.h), a wait that finds no raise is
+// one such sleep, so that the test's time moves as it would by sleeping.
+class Wakeup {
+public:
+    Wakeup();
+    ~Wakeup();
+    Wakeup(const Wakeup&) = delete;
+    Wakeup& operator=(const Wakeup&) = delete;
+
+    void raise();
+    // Waits at most `ms`; true when raised, which the wait takes.
+    bool wait(int64_t ms);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace platform

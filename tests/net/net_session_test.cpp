@@ -7,34 +7,10 @@
 #include <iterator>
 #include <thread>
 
-#include "tests/files/temp_folder.h"
+#include "runtime/net/note_limiter.h"
 #include "tests/net/session_fixture.h"
 
 namespace {
-
-// The error log goes to a folder of the test's own while this lives.
-class LogFolder {
-public:
-    LogFolder() : old_(std::getenv("TMPDIR")), restore_(old_ == nullptr ? "" : old_) {
-        setenv("TMPDIR", folder_.path().c_str(), 1);
-    }
-    ~LogFolder() {
-        if (old_ == nullptr) {
-            unsetenv("TMPDIR");
-        } else {
-            setenv("TMPDIR", restore_.c_str(), 1);
-        }
-    }
-    std::string text() const {
-        std::ifstream log(folder_.file("ErrorLog.txt"));
-        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    }
-
-private:
-    TempFolder folder_;
-    const char* old_;
-    std::string restore_;
-};
 
 std::vector<uint8_t> bytesOf(const NetMessage& message) {
     return frameMessage(message.header, message.payload.data(), message.payload.size());
@@ -453,6 +429,68 @@ TEST_F(JoinedSession, ARegistrationAnsweredAfterItsWaitLeavesAtOnce) {
     EXPECT_EQ(next, 104);
 }
 
+TEST_F(JoinedSession, IdsTheHostSendsUnaskedGetALeaveOnlyForRegistrationsThatGaveUp) {
+    constexpr uint16_t kStreamed = 20000;
+    struct Case {
+        int gaveUp;      // registrations whose wait ended without an id
+        int leaves;      // what the guest sends back for the host's ids
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {kNetLateRegistrations + 2, kNetLateRegistrations}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gaveUp);
+        session.timings.answerWaitMs = 100;
+        for (int i = 0; i < c.gaveUp; ++i) {
+            EXPECT_EQ(session.registerPlayer("Slow", 4), 0);
+            EXPECT_EQ(host.readFrame().header.type, kNetMessageRegister);
+        }
+        session.timings.answerWaitMs = NetTimings{}.answerWaitMs;
+        std::vector<uint8_t> stream;
+        for (uint16_t id = 200; id < 200 + kStreamed; ++id) {
+            stream.insert(stream.end(), {2, 0, 0, static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8), 0, 0});
+        }
+        host.sendBytes(stream);
+        host.send(kNetMessagePlayer, 101, 7, {'s', 'y', 'n', 'c'});  // to the query player, after the stream
+        ASSERT_TRUE(eventually([&] { return std::string(session.takeMessage(101).data) == "sync"; }));
+        for (int i = 0; i < c.leaves; ++i) EXPECT_EQ(host.readFrame().header.type, kNetMessagePlayerLeft);
+        EXPECT_TRUE(host.quietFor(200));
+    }
+}
+
+TEST_F(JoinedSession, ARemovedPlayerIsForgottenAndANewOneWithItsIdReadsOnlyItsOwnMessages) {
+    host.send(kNetMessagePlayer, player, 7, {'o', 'l', 'd'});
+    host.send(kNetMessagePlayer, 101, 7, {'s', 'y', 'n', 'c'});  // to the query player, after the other
+    ASSERT_TRUE(eventually([&] { return std::string(session.takeMessage(101).data) == "sync"; }));
+    auto players = [&] {
+        RuntimeLock lock(session.mutex);
+        return session.localPlayers.size();
+    };
+    const std::size_t held = players();
+    // Removed and made again many times, the id coming back each time.
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(session.removePlayer(player), player);
+        NetMessage leave = host.readFrame();
+        EXPECT_EQ(leave.header.type, kNetMessagePlayerLeft);
+        EXPECT_EQ(leave.header.from, player);
+        EXPECT_EQ(session.sendMessage(player, 0, RtString("from the gone")), 0);
+        EXPECT_STREQ(session.takeMessage(player).data, "");
+        EXPECT_EQ(players(), held - 1);
+
+        uint16_t again = 0;
+        std::thread registering([&] { again = session.registerPlayer("P", 1); });
+        EXPECT_EQ(host.readFrame().header.type, kNetMessageRegister);
+        host.sendBytes({2, 0, 0, static_cast<uint8_t>(player), 0, 0, 0});
+        registering.join();
+        ASSERT_EQ(again, player);
+        EXPECT_EQ(players(), held);
+    }
+    host.send(kNetMessagePlayer, player, 7, {'n', 'e', 'w'});
+    host.send(kNetMessagePlayer, 101, 7, {'s', 'y', 'n', 'c'});
+    ASSERT_TRUE(eventually([&] { return std::string(session.takeMessage(101).data) == "sync"; }));
+    EXPECT_STREQ(session.takeMessage(player).data, "new");
+    EXPECT_STREQ(session.takeMessage(player).data, "");
+}
+
 TEST_F(JoinedSession, AnUnreadPlayerKeepsItsOldestMessagesAndTheLogSaysWhatWasDropped) {
     LogFolder log;
     struct Case {
@@ -478,6 +516,8 @@ TEST_F(JoinedSession, AnUnreadPlayerKeepsItsOldestMessagesAndTheLogSaysWhatWasDr
         EXPECT_EQ(taken, c.kept);
         host.send(kNetMessagePlayer, player, 7, {'o', 'k'});
         EXPECT_TRUE(eventually([&] { return std::string(session.takeMessage(player).data) == "ok"; }));
+        // Notes like these are written once in a few seconds.
+        platform::sleepMillis(kNetNoteIntervalMs);
     }
 
     const std::string all = log.text();

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -15,6 +19,7 @@
 #include "runtime/net/socket_table.h"
 #include "runtime/platform/clock.h"
 #include "runtime/platform/socket.h"
+#include "tests/files/temp_folder.h"
 
 // Waits short enough for tests, long enough for a loaded machine.
 inline void useTestTimings(NetSession& session) {
@@ -154,3 +159,27 @@ inline void releaseSocketLayer() {
     while (sockReferenceCount() > 1) sockShutdown();
     sockShutdown();
 }
+
+// The error log goes to a folder of the test's own while this lives.
+class LogFolder {
+public:
+    LogFolder() : old_(std::getenv("TMPDIR")), restore_(old_ == nullptr ? "" : old_) {
+        setenv("TMPDIR", folder_.path().c_str(), 1);
+    }
+    ~LogFolder() {
+        if (old_ == nullptr) {
+            unsetenv("TMPDIR");
+        } else {
+            setenv("TMPDIR", restore_.c_str(), 1);
+        }
+    }
+    std::string text() const {
+        std::ifstream log(folder_.file("ErrorLog.txt"));
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    }
+
+private:
+    TempFolder folder_;
+    const char* old_;
+    std::string restore_;
+};

@@ -36,4 +36,6 @@ void sleepMillis(int64_t ms) {
 
 void setClockHooks(ClockHooks installed) { hooks() = std::move(installed); }
 
+bool sleepReplaced() { return static_cast<bool>(hooks().sleep); }
+
 }  // namespace platform

@@ -2,11 +2,16 @@
 // behind their numbers.
 #include "runtime/platform/thread.h"
 
+#include <chrono>  // Required for: std::chrono::milliseconds
+#include <condition_variable>  // Required for: std::condition_variable
+
 #include <map>     // Required for: std::map
 #include <memory>  // Required for: std::shared_ptr
 #include <mutex>   // Required for: std::mutex
 #include <system_error>  // Required for: std::system_error
 #include <thread>  // Required for: std::thread
+
+#include "runtime/platform/clock.h"
 
 namespace platform {
 namespace {
@@ -73,5 +78,37 @@ bool joinThread(int32_t number, uint32_t* exitCode) {
 }
 
 void yieldThread() { std::this_thread::yield(); }
+
+struct Wakeup::State {
+    std::mutex lock;
+    std::condition_variable raised;
+    bool flag = false;
+};
+
+Wakeup::Wakeup() : state_(std::make_unique<State>()) {}
+
+Wakeup::~Wakeup() = default;
+
+void Wakeup::raise() {
+    {
+        std::lock_guard<std::mutex> hold(state_->lock);
+        state_->flag = true;
+    }
+    state_->raised.notify_all();
+}
+
+bool Wakeup::wait(int64_t ms) {
+    std::unique_lock<std::mutex> hold(state_->lock);
+    if (!state_->flag && sleepReplaced()) {
+        hold.unlock();
+        sleepMillis(ms);
+        hold.lock();
+    } else if (!state_->flag && ms > 0) {
+        state_->raised.wait_for(hold, std::chrono::milliseconds(ms), [this] { return state_->flag; });
+    }
+    const bool raised = state_->flag;
+    state_->flag = false;
+    return raised;
+}
 
 }  // namespace platform
