@@ -98,6 +98,8 @@ void IniFile::load(const RtString& name) {
     changed = 0;
     fileName.clear();
     sections.clear();
+    requestedName_ = name.data;
+    memoryRefusalLogged_ = false;
     std::string resolved;
     // A name found nowhere keeps its own text, so that a save creates the file.
     if (!archiveFetch(mainArchive(), name.data, resolved, 1)) resolved = name.data;
@@ -167,7 +169,16 @@ RtString IniFile::text() const {
 }
 
 bool IniFile::save() {
-    if (!changed || fileName.length == 0 || isMemoryFileName(fileName.data)) return true;
+    if (!changed || fileName.length == 0) return true;
+    if (isMemoryFileName(fileName.data)) {
+        if (!memoryRefusalLogged_) {
+            appendErrorLog(("INI file not saved: " + requestedName_ +
+                            " was read from memory or the packed archive; a loose file of that name keeps changes")
+                               .c_str());
+            memoryRefusalLogged_ = true;
+        }
+        return false;
+    }
     const RtString contents = text();
     if (replaceWholeFile(fileName.data, std::string_view(contents.data, contents.length))) return true;
     appendErrorLog((std::string("INI file not saved: ") + fileName.data).c_str());

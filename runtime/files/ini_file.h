@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>  // Required for: uint8_t
+#include <string>   // Required for: std::string
 
 #include "runtime/core/block_vector.h"
 #include "runtime/core/rt_string.h"
@@ -37,12 +38,17 @@ public:
     // An empty key removes the section; an empty value removes the pair of an
     // existing key (a new key is stored even with an empty value).
     void write(const RtString& section, const RtString& key, const RtString& value);
-    // Writes the table to fileName when it changed; "mem://" names never.
-    // The file is replaced whole, so a failed write loses nothing; a failure
-    // is logged and gives false.
+    // Writes the table to fileName when it changed. The file is replaced
+    // whole, so a failed write loses nothing; a failure is logged and gives
+    // false. A table read from memory or the packed archive ("mem://" name)
+    // is never written: with changes, false, and the log says so once per load.
     bool save();
     // The table in its file form: "[name]" and "key=value" lines ending in CR LF.
     RtString text() const;
+
+private:
+    std::string requestedName_;        // the name load was given, for the log
+    bool memoryRefusalLogged_ = false;
 };
 
 // The program's one INI table.

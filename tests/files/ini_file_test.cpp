@@ -142,7 +142,12 @@ TEST_F(IniTest, MissingFileKeepsItsNameAndIsCreatedOnSave) {
     EXPECT_EQ(readBytes(path), "[s]\r\nk=v\r\n");
 }
 
-TEST_F(IniTest, MemoryAndArchiveTablesAreNeverWritten) {
+// A table found only in the packed archive is never written back; a save
+// with changes says so, to the caller and once to the log, and a loose file
+// of the same name, which wins over the packed one, keeps its changes.
+TEST_F(IniTest, PackedTablesAreNeverWrittenAndTheSaveSaysSo) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    removeErrorLog();
     ArchiveEntry entry;
     entry.name = "game.ini";
     entry.contents = toBytes("[s]\nk=packed\n");
@@ -154,10 +159,37 @@ TEST_F(IniTest, MemoryAndArchiveTablesAreNeverWritten) {
     iniOpen(RtString("game.ini"));
     EXPECT_EQ(std::string(currentIni().fileName.data).rfind("mem://", 0), 0u);
     EXPECT_STREQ(iniRead(RtString("s"), RtString("k"), RtString("")).data, "packed");
+    EXPECT_TRUE(currentIni().save()) << "nothing changed, nothing to lose";
     iniWrite(RtString("s"), RtString("k"), RtString("changed"));
+    EXPECT_FALSE(currentIni().save());
+    EXPECT_FALSE(currentIni().save());
+    const std::string why =
+        "INI file not saved: game.ini was read from memory or the packed archive; a loose file of that name keeps "
+        "changes\r\n";
+    EXPECT_EQ(readBytes(errorLogPath()), why) << "logged once";
     iniOpen(RtString(""));
     EXPECT_FALSE(std::filesystem::exists(folder.file("game.ini")));
+    EXPECT_EQ(readBytes(errorLogPath()), why);
+
+    writeBytes(folder.file("game.ini"), "[s]\r\nk=loose\r\n");
+    iniOpen(RtString("game.ini"));
+    EXPECT_STREQ(iniRead(RtString("s"), RtString("k"), RtString("")).data, "loose");
+    iniWrite(RtString("s"), RtString("k"), RtString("changed"));
+    EXPECT_TRUE(currentIni().save());
+    EXPECT_EQ(readBytes(folder.file("game.ini")), "[s]\r\nk=changed\r\n");
     std::filesystem::current_path(previous);
+    ::unsetenv("TMPDIR");
+}
+
+TEST_F(IniTest, MemoryFileTablesAreNeverWritten) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    removeErrorLog();
+    const RtString name = memoryFile("[s]\nk=v\n");
+    iniOpen(name);
+    iniWrite(RtString("s"), RtString("k"), RtString("changed"));
+    EXPECT_FALSE(currentIni().save());
+    EXPECT_NE(readBytes(errorLogPath()).find(name.data), std::string::npos);
+    ::unsetenv("TMPDIR");
 }
 
 TEST_F(IniTest, FailedSaveLosesNothing) {
