@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.open(memoryFileName(block))) {
         const ArchiveIndex index(readArchiveDirectory(source));
         for (const ArchiveEntryPlace& entry : index.directory().entries) {
-            const ArchiveEntryPlace* first = index.find(entry.storedName);
+            const ArchiveEntryPlace* first = index.find(index.directory().name(entry));
             if (first == nullptr || first > &entry) __builtin_trap();
         }
     }

@@ -19,12 +19,21 @@ int32_t readI32(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
 }
 
-std::string lowerAscii(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    }
-    return lower;
+uint8_t lowerAscii(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + ('a' - 'A')) : c; }
+
+uint64_t mix(uint64_t x) {
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ULL;
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ULL;
+    return x ^ (x >> 32);
+}
+
+// Slots for count entries, at most three quarters of them taken: a power of two.
+size_t slotCountFor(size_t count) {
+    size_t slots = 16;
+    while (slots / 4 * 3 < count) slots *= 2;
+    return slots;
 }
 
 // The directory's bytes [start, end) of the file, read a chunk at a time.
@@ -57,7 +66,10 @@ private:
     std::vector<uint8_t> chunk_;
 };
 
-ArchiveDirectory::State readEntries(DirectoryReader& reader, std::vector<ArchiveEntryPlace>& entries) {
+// Walks the entries in order, handing each one's name length and bytes
+// (name, then the two numbers) to visit; how the walk ended.
+template <typename Visit>
+ArchiveDirectory::State walkEntries(DirectoryReader& reader, Visit visit) {
     using Result = DirectoryReader::Result;
     int64_t at = 0;
     while (true) {
@@ -71,14 +83,32 @@ ArchiveDirectory::State readEntries(DirectoryReader& reader, std::vector<Archive
         if (got != Result::Got) {
             return got == Result::PastTheEnd ? ArchiveDirectory::State::Damaged : ArchiveDirectory::State::Unreadable;
         }
-        const uint8_t* entry = reader.bytes(at + 1);
-        ArchiveEntryPlace place;
-        place.storedName.assign(reinterpret_cast<const char*>(entry), nameLength);
-        place.dataOffset = readI32(entry + nameLength);
-        place.packedSize = readI32(entry + nameLength + 4);
-        entries.push_back(std::move(place));
+        visit(nameLength, reader.bytes(at + 1));
         at += 1 + nameLength + static_cast<int64_t>(kEntryNumbers);
     }
+}
+
+// Two walks: the first counts, so that the second fills room made once, of
+// the exact size, and a directory of millions is never copied as it grows.
+ArchiveDirectory::State readEntries(DirectoryReader& reader, ArchiveDirectory& directory) {
+    size_t count = 0;
+    size_t nameBytes = 0;
+    walkEntries(reader, [&](uint8_t nameLength, const uint8_t*) {
+        ++count;
+        nameBytes += nameLength;
+    });
+    directory.entries.reserve(count);
+    directory.names.reserve(nameBytes);
+    return walkEntries(reader, [&](uint8_t nameLength, const uint8_t* entry) {
+        ArchiveEntryPlace place;
+        // The names together are shorter than the directory, which is below 2 GiB.
+        place.nameAt = static_cast<uint32_t>(directory.names.size());
+        place.nameLength = nameLength;
+        place.dataOffset = readI32(entry + nameLength);
+        place.packedSize = readI32(entry + nameLength + 4);
+        directory.names.append(reinterpret_cast<const char*>(entry), nameLength);
+        directory.entries.push_back(place);
+    });
 }
 
 }  // namespace
@@ -150,18 +180,62 @@ ArchiveDirectory readArchiveDirectory(ArchiveSource& source) {
         return directory;
     }
     DirectoryReader reader(source, start, end);
-    directory.state = readEntries(reader, directory.entries);
+    directory.state = readEntries(reader, directory);
     return directory;
 }
 
 ArchiveIndex::ArchiveIndex(ArchiveDirectory directory) : directory_(std::move(directory)) {
-    firstOfName_.reserve(directory_.entries.size());
+    slots_.resize(slotCountFor(directory_.entries.size()));
+    // Where the table lies differs from run to run; enough for a seed that
+    // no archive can be made against in advance.
+    seed_ = mix(reinterpret_cast<uintptr_t>(slots_.data()) ^ 0x9E3779B97F4A7C15ULL);
+    const size_t mask = slots_.size() - 1;
     for (size_t i = 0; i < directory_.entries.size(); ++i) {
-        firstOfName_.try_emplace(lowerAscii(directory_.entries[i].storedName), i);
+        const ArchiveEntryPlace& entry = directory_.entries[i];
+        const uint64_t h = hash(directory_.name(entry));
+        const auto tag = static_cast<uint32_t>(h >> 32);
+        for (size_t at = h & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.entryPlusOne == 0) {
+                slot = {static_cast<uint32_t>(i + 1), tag};
+                break;
+            }
+            // A later entry of a name already there stays out of the table.
+            if (slot.hashTag == tag && sameName(directory_.entries[slot.entryPlusOne - 1], directory_.name(entry))) {
+                break;
+            }
+        }
     }
 }
 
+uint64_t ArchiveIndex::hash(std::string_view name) const {
+    uint64_t h = seed_ ^ name.size();
+    for (size_t at = 0; at < name.size(); at += 8) {
+        uint64_t word = 0;
+        const size_t n = std::min<size_t>(8, name.size() - at);
+        for (size_t i = 0; i < n; ++i) word |= uint64_t{lowerAscii(static_cast<uint8_t>(name[at + i]))} << (8 * i);
+        h = mix(h ^ word) + seed_;
+    }
+    return mix(h);
+}
+
+bool ArchiveIndex::sameName(const ArchiveEntryPlace& entry, std::string_view name) const {
+    const std::string_view stored = directory_.name(entry);
+    if (stored.size() != name.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (lowerAscii(static_cast<uint8_t>(stored[i])) != lowerAscii(static_cast<uint8_t>(name[i]))) return false;
+    }
+    return true;
+}
+
 const ArchiveEntryPlace* ArchiveIndex::find(std::string_view name) const {
-    const auto found = firstOfName_.find(lowerAscii(name));
-    return found == firstOfName_.end() ? nullptr : &directory_.entries[found->second];
+    const uint64_t h = hash(name);
+    const auto tag = static_cast<uint32_t>(h >> 32);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = h & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.entryPlusOne == 0) return nullptr;
+        const ArchiveEntryPlace& entry = directory_.entries[slot.entryPlusOne - 1];
+        if (slot.hashTag == tag && sameName(entry, name)) return &entry;
+    }
 }

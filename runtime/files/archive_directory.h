@@ -7,7 +7,6 @@
 #include <memory>         // Required for: std::weak_ptr
 #include <string>         // Required for: std::string
 #include <string_view>    // Required for: std::string_view
-#include <unordered_map>  // Required for: std::unordered_map
 #include <vector>         // Required for: std::vector
 
 #include "runtime/files/memory_blocks.h"
@@ -47,8 +46,10 @@ private:
     ArchiveStamp stamp_;
 };
 
+// 16 bytes an entry: a directory of millions stays small.
 struct ArchiveEntryPlace {
-    std::string storedName;
+    uint32_t nameAt = 0;     // where its stored name begins in ArchiveDirectory::names
+    uint8_t nameLength = 0;  // 1 to 255
     int32_t dataOffset = 0;  // as stored; see ArchiveDirectory::dataStart
     int32_t packedSize = 0;
 };
@@ -67,6 +68,12 @@ struct ArchiveDirectory {
     bool fromEnd = false;  // a negative directory position: offsets count from the end
     int64_t fileSize = 0;
     std::vector<ArchiveEntryPlace> entries;  // in stored order, up to any damage
+    std::string names;                       // the stored names, one after another
+
+    // An entry's stored name, with its own letter case.
+    std::string_view name(const ArchiveEntryPlace& entry) const {
+        return std::string_view(names).substr(entry.nameAt, entry.nameLength);
+    }
 
     // Where an entry's data begins in the file (may lie outside it).
     int64_t dataStart(const ArchiveEntryPlace& entry) const {
@@ -78,7 +85,9 @@ struct ArchiveDirectory {
 ArchiveDirectory readArchiveDirectory(ArchiveSource& source);
 
 // A directory with its entries found by name without regard to ASCII case;
-// the first entry of a name wins, as in a walk through the directory.
+// the first entry of a name wins, as in a walk through the directory. The
+// table holds 8 bytes a slot, fewer than three slots an entry; its hash is
+// seeded per index, so that names chosen to collide cannot make it slow.
 class ArchiveIndex {
 public:
     explicit ArchiveIndex(ArchiveDirectory directory);
@@ -87,6 +96,14 @@ public:
     const ArchiveEntryPlace* find(std::string_view name) const;
 
 private:
+    struct Slot {
+        uint32_t entryPlusOne = 0;  // 0: empty
+        uint32_t hashTag = 0;       // the hash's high half, to pass other names by
+    };
+    uint64_t hash(std::string_view name) const;
+    bool sameName(const ArchiveEntryPlace& entry, std::string_view name) const;
+
     ArchiveDirectory directory_;
-    std::unordered_map<std::string, size_t> firstOfName_;
+    std::vector<Slot> slots_;  // a power of two of them
+    uint64_t seed_ = 0;
 };

@@ -1,8 +1,7 @@
 // files: the error log, written through the platform's files; never reads the log.
 #include "runtime/files/error_log.h"
 
-#include <cstdio>  // Required for: std::snprintf
-
+#include "runtime/files/printable_text.h"
 #include "runtime/platform/console.h"
 #include "runtime/platform/files.h"
 
@@ -10,20 +9,7 @@ namespace {
 
 constexpr const char* kLogName = "ErrorLog.txt";
 
-std::string escapedLine(const char* message) {
-    std::string line;
-    for (const char* p = message; *p; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            line += escape;
-        } else {
-            line += *p;
-        }
-    }
-    return line + "\r\n";
-}
+std::string escapedLine(const char* message) { return escapeControlBytes(message) + "\r\n"; }
 
 bool appendTo(const std::string& path, const std::string& line) {
     if (path.empty()) return false;

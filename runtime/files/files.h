@@ -27,8 +27,10 @@
 // --- Resource archive and compressor ---
 // ResourceArchive, archiveFetch, resetArchives, archiveTempFileName           resource_archive.h
 // Packer: pack, unpack (method 1 LZO1X, method 0 own), putByte, reset         packer.h
+// lzoStreamLength (what a method-1 stream unpacks to, before unpacking)       lzo_stream_length.h
 // ArchiveSource, readArchiveDirectory, ArchiveIndex (directory by name)       archive_directory.h
 #include "runtime/files/archive_directory.h"
+#include "runtime/files/lzo_stream_length.h"
 #include "runtime/files/packer.h"
 #include "runtime/files/resource_archive.h"
 
@@ -41,7 +43,9 @@
 
 // --- Error log ---
 // appendErrorLog, errorLogPath                                                error_log.h
+// escapeControlBytes (names from data made safe to print)                     printable_text.h
 #include "runtime/files/error_log.h"
+#include "runtime/files/printable_text.h"
 
 // --- INI files ---
 // IniPair, IniSection, IniFile (load, get, write, save, text), currentIni,

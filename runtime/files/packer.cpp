@@ -6,6 +6,8 @@
 #include <memory>     // Required for: std::make_unique_for_overwrite
 #include <lzo/lzo1x.h>  // Required for: lzo1x_1_compress, lzo1x_decompress_safe
 
+#include "runtime/files/lzo_stream_length.h"
+
 namespace {
 
 constexpr size_t kMaxLength = 0x7FFFFFFF;
@@ -18,7 +20,7 @@ bool lzoReady() {
 }
 
 // LZO1X output never grows by more than 255 bytes per input byte.
-size_t lzoMostUnpacked(size_t packed) { return packed * 256 + 1024; }
+uint64_t lzoMostUnpacked(size_t packed) { return uint64_t{packed} * 256 + 1024; }
 
 // LZO's documented worst case for incompressible input.
 size_t lzoWorstPacked(size_t length) { return length + length / 16 + 64 + 3; }
@@ -79,7 +81,10 @@ uint32_t Packer::unpackLzo(const uint8_t* data, size_t length) {
     }
     uint32_t stored = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
                       uint32_t{data[3]} << 24;
-    if (stored > kMaxLength || stored > lzoMostUnpacked(length - 4)) {
+    // The stated length is believed only once the stream's own instructions
+    // add up to it: room for it is made after that, never before.
+    if (stored > kMaxLength || stored > lzoMostUnpacked(length - 4) ||
+        lzoStreamLength(data + 4, length - 4, stored) != std::optional<uint64_t>(stored)) {
         damaged_ = true;
         return 0;
     }

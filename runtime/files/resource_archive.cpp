@@ -70,7 +70,7 @@ void ResourceArchive::reset(const char* name) {
     archiveName = name ? name : "";
 }
 
-std::string archiveTempFileName(const std::string& storedName, int32_t dataOffset, int32_t packedSize) {
+std::string archiveTempFileName(std::string_view storedName, int32_t dataOffset, int32_t packedSize) {
     std::string file = "sbx";
     file += static_cast<char>('A' + (static_cast<uint32_t>(dataOffset) & 0xFF) % 26);
     file += static_cast<char>('A' + (static_cast<uint32_t>(packedSize) & 0xFF) % 26);
@@ -125,7 +125,7 @@ int archiveFetch(ResourceArchive* archive, const char* name, std::string& outNam
         outName = memoryFileName(archive->lastBlock);
         return 1;
     }
-    const std::string path = archiveTempFileName(entry->storedName, entry->dataOffset, entry->packedSize);
+    const std::string path = archiveTempFileName(directory.name(*entry), entry->dataOffset, entry->packedSize);
     if (path.size() >= kPathBufferSize || !writeTempFile(path, packer.takeOutput())) return 0;
     archive->tempFileName = path;
     outName = path;

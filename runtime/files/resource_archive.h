@@ -52,4 +52,4 @@ void resetArchives(const char* name1, const char* name2);
 
 // Name of the temporary file for an entry: "sbx", two letters from the low
 // bytes of dataOffset and packedSize, and the stored name made safe.
-std::string archiveTempFileName(const std::string& storedName, int32_t dataOffset, int32_t packedSize);
+std::string archiveTempFileName(std::string_view storedName, int32_t dataOffset, int32_t packedSize);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "runtime/files/lzo_stream_length.h"
+#include "tests/capped_child.h"
 
 namespace {
 
@@ -143,6 +148,65 @@ TEST(Packer, RoundTripsInBothMethods) {
             EXPECT_FALSE(reader.damaged());
             EXPECT_EQ(unpacked(reader), input) << "method " << method << ", " << input.size() << " bytes";
         }
+    }
+}
+
+Bytes packedLzo(const Bytes& input) {
+    Packer packer;
+    packer.method = 1;
+    packer.pack(input.data(), input.size());
+    return Bytes(packer.output(), packer.output() + packer.outputLength());
+}
+
+// The walk over a stream's instructions finds the length the decoder makes,
+// and never more than it is allowed to count to.
+TEST(PackerLzoMethod, TheStreamsOwnInstructionsGiveItsLength) {
+    std::string prose;
+    while (prose.size() < 70000) prose += "a line of text, and another line of text; ";
+    const Bytes inputs[] = {
+        {},
+        {'x'},
+        Bytes(3, 'y'),
+        Bytes(1 << 20, 0),  // long copies: counts made of many zero bytes
+        Bytes(prose.begin(), prose.end()),
+        randomBytes(100000, 4, 256),  // long literal runs
+        randomBytes(100000, 5, 4),
+        randomBytes(70000, 6, 40),
+    };
+    for (const Bytes& input : inputs) {
+        const Bytes packed = packedLzo(input);
+        const uint64_t size = input.size();
+        EXPECT_EQ(lzoStreamLength(packed.data() + 4, packed.size() - 4, std::numeric_limits<uint64_t>::max()),
+                  std::optional<uint64_t>(size))
+            << size;
+        EXPECT_EQ(lzoStreamLength(packed.data() + 4, packed.size() - 4, size), std::optional<uint64_t>(size));
+        if (size > 0) {
+            EXPECT_EQ(lzoStreamLength(packed.data() + 4, packed.size() - 4, size - 1), std::nullopt);
+        }
+        EXPECT_EQ(lzoStreamLength(packed.data() + 4, packed.size() - 5, size), std::nullopt) << "cut short";
+    }
+}
+
+// A head that claims far more than its stream makes, though no more than
+// LZO's worst ratio allows, is refused before room for the claim is made:
+// 2 MB of noise claiming 500 MB unpacks in a process that may map 64 MB.
+TEST(PackerLzoMethod, AClaimTheStreamDoesNotMakeIsRefusedBeforeRoomIsMade) {
+    Bytes noise = packedLzo(randomBytes(2000000, 8, 256));
+    const uint32_t claim = 500000000;
+    for (int i = 0; i < 4; ++i) noise[static_cast<size_t>(i)] = static_cast<uint8_t>(claim >> (8 * i));
+    Bytes garbage = randomBytes(2000000, 9, 256);
+    for (int i = 0; i < 4; ++i) garbage[static_cast<size_t>(i)] = noise[static_cast<size_t>(i)];
+    for (const Bytes* block : {&noise, &garbage}) {
+        const auto unpacksToNothing = [block] {
+            Packer packer;
+            packer.method = 1;
+            return packer.unpack(block->data(), block->size()) == 0 && packer.damaged() && packer.outputCapacity() == 0;
+        };
+#ifdef KRV_ADDRESS_SANITIZER
+        EXPECT_TRUE(unpacksToNothing());
+#else
+        EXPECT_TRUE(passesInCappedChild(64u << 20, 20, unpacksToNothing));
+#endif
     }
 }
 

@@ -55,6 +55,11 @@ protected:
         packer.method = 1;
         return static_cast<int32_t>(packer.pack(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
+    // The whole listing of the archive at path, into listing.
+    bool list(const std::string& path, std::string& listing) {
+        listing.clear();
+        return listArchive(path, [&listing](std::string_view piece) { listing += piece; }, error);
+    }
     std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
@@ -121,7 +126,7 @@ TEST_F(PackTest, TheRuntimeReadsWhatThePackerWrites) {
     EXPECT_EQ(fetched(archive, "hero.png"), "new hero");
 
     std::string listing;
-    ASSERT_TRUE(listArchive(archive, listing, error)) << error;
+    ASSERT_TRUE(list(archive, listing)) << error;
     char expected[200];
     std::snprintf(expected, sizeof expected,
                   "    unpacked       packed  name\n"
@@ -195,13 +200,24 @@ TEST_F(PackTest, FilesOf2GiBAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"game", "media", "small"}));
 }
 
+// A hostile archive's names cannot drive the terminal the listing goes to.
+TEST_F(PackTest, ListingsPrintControlBytesOfNamesEscaped) {
+    ArchiveEntry hostile{"a\x1B]0;owned\x07\nb\xC2\x9B" "2J.png", toBytes("x"), {}, false, 0, false, 0};
+    const std::vector<uint8_t> bytes = buildArchive({hostile}, ArchiveOffsets::FromEnd, 0);
+    std::string listing;
+    ASSERT_TRUE(list(put("hostile.pak", std::string(bytes.begin(), bytes.end())), listing)) << error;
+    EXPECT_NE(listing.find("  a\\x1B]0;owned\\x07\\x0Ab\\xC2\\x9B2J.png\n"), std::string::npos) << listing;
+    for (const char raw : {'\x1B', '\x07'}) EXPECT_EQ(listing.find(raw), std::string::npos);
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 3) << "a header, the entry and the count";
+}
+
 TEST_F(PackTest, ListingsSayWhatTheRuntimeWillFind) {
     ArchiveEntry first{"Twin.png", toBytes("first"), {}, false, 0, false, 0};
     ArchiveEntry second{"twin.PNG", toBytes("second"), {}, false, 0, false, 0};
     const std::vector<uint8_t> bytes = buildArchive({first, second}, ArchiveOffsets::FromEnd, 0);
     const std::string twins = put("twins.pak", std::string(bytes.begin(), bytes.end()));
     std::string listing;
-    ASSERT_TRUE(listArchive(twins, listing, error)) << error;
+    ASSERT_TRUE(list(twins, listing)) << error;
     EXPECT_NE(listing.find("twin.PNG  (hidden by an earlier entry of that name)\n"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("Twin.png  (hidden"), std::string::npos) << listing;
 
@@ -217,7 +233,7 @@ TEST_F(PackTest, ListingsSayWhatTheRuntimeWillFind) {
         {folder.file("absent.pak"), "cannot be read"},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(listArchive(c.path, listing, error)) << c.path;
+        EXPECT_FALSE(list(c.path, listing)) << c.path;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }

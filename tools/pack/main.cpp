@@ -1,7 +1,8 @@
 // korvane-pack: packs files and folders into the runtime's resource archive,
 // appends one to a program, and lists one.
-#include <cstdio>  // Required for: std::fputs, std::printf
+#include <cstdio>  // Required for: std::fputs, std::fwrite, std::printf
 #include <string>  // Required for: std::string
+#include <string_view>  // Required for: std::string_view
 #include <vector>  // Required for: std::vector
 
 #include "tools/pack/archive_building.h"
@@ -34,10 +35,9 @@ int pack(const std::string& command, const std::string& target, const std::vecto
 }
 
 int list(const std::string& path) {
-    std::string listing;
     std::string error;
-    const bool listed = listArchive(path, listing, error);
-    std::fputs(listing.c_str(), stdout);
+    const bool listed = listArchive(
+        path, [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); }, error);
     return listed ? 0 : failed(error);
 }
 
