@@ -28,6 +28,10 @@ function(krv_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # Once more as one process, every test after the other: no test may lean on
+  # a process of its own, nor on what an earlier one left behind.
+  add_test(NAME ${name}.whole COMMAND env ${KRV_TEST_ENV} $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 600)
 endfunction()
 
 # krv_add_bench(name SOURCES a.cpp ... LIBS lib ...): built, never run by ctest.

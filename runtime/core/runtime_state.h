@@ -1,7 +1,8 @@
 // core: the runtime's process-wide state. Every field has one owning subsystem;
 // this header only gathers them so that every layer reads the same record.
-// The engines are owned by `engines`, by slot: core never knows their types,
-// and each library reaches its own through an accessor of its own.
+// The engines are owned by `engines` and each library's tables by `tables`,
+// by slot: core never knows their types, and each library reaches its own
+// through an accessor of its own.
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields
@@ -46,12 +47,6 @@ struct RuntimeState {
     uint8_t programCallsGl = 0;
     int32_t currentFont = 0;
 
-    // The 3D commands: the sprites of setTextures3D (-1 none) and the cull
-    // mode last set.
-    int32_t textureFirst3D = -1;
-    int32_t textureSecond3D = -1;
-    int32_t cullModeShadow3D = 0;
-
     // Frame, timer and flags.
     double frameTime = 0.0;
     double previousFrameTime = 0.0;
@@ -65,8 +60,6 @@ struct RuntimeState {
     uint8_t escapeEndsProgram = 1;
     int32_t quitCallbackDone = 0;
     uint8_t shuttingDown = 0;  // shutDownRuntime in progress
-    int32_t win32MessageLookup = -1;
-    const ProgramFunction* win32MessageCallback = nullptr;
     const ProgramFunction* programFunctions = nullptr;
 
     // Music, serviced by the frame loop.
@@ -80,6 +73,9 @@ struct RuntimeState {
     bool (*presentMovieFrame)() = nullptr;
     void (*endProgramAfterMovie)() = nullptr;
 
+    // Each library's tables, made on first use through the library's own
+    // accessor; they outlive shut-down and go with a reset or the process.
+    LibraryTables tables;
     // The engines, owned from their making to shut-down. Last: destroyed
     // first, while the rest of the record still holds.
     RuntimeEngines engines;
@@ -87,3 +83,9 @@ struct RuntimeState {
 
 // The one instance, constructed before anything else of the runtime runs.
 RuntimeState& runtimeState();
+
+// Forgets everything the runtime holds, as in a process that just started:
+// destroys the engines (newest first), then the libraries' tables (closing
+// channels and sockets, unloading bound libraries), then clears every field.
+// Test fixtures call it between tests.
+void resetRuntime();

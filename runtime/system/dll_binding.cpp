@@ -1,4 +1,4 @@
-// system: the table of bound libraries. Libraries are opened through
+// system: the table of bound libraries, kept in the system library's tables. Libraries are opened through
 // platform/library.h; failures are told only to an attached debugger.
 #include "runtime/system/dll_binding.h"
 
@@ -13,26 +13,20 @@
 #include "runtime/render2d/open_gl_rainbows.h"
 #include "runtime/render2d/render_object.h"
 #include "runtime/system/debug_output.h"
+#include "runtime/system/system_tables.h"
 
 namespace {
 
-struct BoundLibrary {
-    RtString name;
-    platform::SharedLibrary library;
-};
-
-// The process-wide table, in binding order.
-std::vector<BoundLibrary>& table() {
-    static std::vector<BoundLibrary> libraries;
-    return libraries;
-}
+std::vector<BoundLibrary>& table() { return systemTables().boundLibraries; }
 
 // Frees every bound library in binding order. Registered anew after each load,
 // so that it runs before the exit handlers of the libraries themselves, which
 // the loader would otherwise run in the reverse order.
 void freeBoundLibraries() {
-    for (BoundLibrary& entry : table()) entry.library = platform::SharedLibrary();
-    table().clear();
+    if (SystemTables* tables = existingSystemTables()) {
+        for (BoundLibrary& entry : tables->boundLibraries) entry.library = platform::SharedLibrary();
+        tables->boundLibraries.clear();
+    }
 }
 
 // OpenGL's functions and its window-system ones: gl followed by a capital.

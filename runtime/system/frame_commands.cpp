@@ -7,7 +7,6 @@
 #include <array>      // Required for: std::array
 #include <cmath>      // Required for: std::fabs, std::ceil
 #include <cstdio>     // Required for: std::fputs
-#include <cstring>    // Required for: std::strcmp
 
 #include "runtime/core/error_slot.h"
 #include "runtime/core/runtime_state.h"
@@ -32,9 +31,7 @@ constexpr int kWaitSleepMs = 5;
 constexpr double kAxisActive = 0.1;
 constexpr int kScreenModeFrames = 5;
 
-void forwardToProgram(const platform::WindowMessage& /*message*/) {
-    if (const ProgramFunction* f = runtimeState().win32MessageCallback) f->entry();
-}
+void forwardToProgram(const platform::WindowMessage& /*message*/) { forwardWin32Message(); }
 
 bool escapePressed(const InputDevices& input) {
     return runtimeState().escapeEndsProgram != 0 &&
@@ -166,18 +163,7 @@ void pumpOrEnd() {
 }  // namespace
 
 OpenGLRainbows::MessageCallback resolveWin32MessageCallback() {
-    RuntimeState& rs = runtimeState();
-    if (rs.win32MessageLookup == -1) {
-        rs.win32MessageLookup = 0;
-        for (const ProgramFunction* f = rs.programFunctions; f != nullptr && f->entry != nullptr; ++f) {
-            if (std::strcmp(f->name, "KRV_WIN32_MSG") == 0) {
-                rs.win32MessageCallback = f;
-                rs.win32MessageLookup = 1;
-                break;
-            }
-        }
-    }
-    return rs.win32MessageLookup == 1 ? forwardToProgram : nullptr;
+    return win32MessageCallback() != nullptr ? forwardToProgram : nullptr;
 }
 
 bool presentOwnLoopFrame() { return renderObject()->showScreen(resolveWin32MessageCallback()) != 0; }

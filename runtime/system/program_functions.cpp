@@ -1,11 +1,12 @@
-// system: calls by name. Uses the program's table in RuntimeState and the
-// debugger output; never touches the platform directly.
+// system: calls by name. Uses the program's table in RuntimeState, the
+// system library's tables and the debugger output; never touches the platform directly.
 #include "runtime/system/program_functions.h"
 
 #include <cstring>  // Required for: std::strcmp
 
 #include "runtime/core/runtime_state.h"
 #include "runtime/system/debug_output.h"
+#include "runtime/system/system_tables.h"
 
 ProgramEntry findUserFunction(const RtString& name) {
     const ProgramFunction* table = runtimeState().programFunctions;
@@ -29,8 +30,21 @@ double callByName(const RtString& name) {
     return 0.0;
 }
 
+const ProgramFunction* win32MessageCallback() {
+    SystemTables& tables = systemTables();
+    if (tables.win32MessageLookup == -1) {
+        tables.win32MessageLookup = 0;
+        for (const ProgramFunction* f = runtimeState().programFunctions; f != nullptr && f->entry != nullptr; ++f) {
+            if (f->name && std::strcmp(f->name, "KRV_WIN32_MSG") == 0) {
+                tables.win32MessageCallback = f;
+                tables.win32MessageLookup = 1;
+                break;
+            }
+        }
+    }
+    return tables.win32MessageCallback;
+}
+
 void forwardWin32Message() {
-    // Its own once-only lookup, apart from the frame's cache in RuntimeState.
-    static const ProgramEntry callback = findUserFunction(RtString("KRV_WIN32_MSG"));
-    if (callback) callback();
+    if (const ProgramFunction* callback = win32MessageCallback()) callback->entry();
 }

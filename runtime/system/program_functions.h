@@ -18,5 +18,8 @@ ProgramEntry findUserFunction(const RtString& name);
 // attached, a failure line (none for KRV_ON_QUIT and KRV_WIN32_MSG).
 double callByName(const RtString& name);
 
-// Calls KRV_WIN32_MSG when the program defines it; looked up once per process.
+// The program's KRV_WIN32_MSG, or null when it has none; looked up once per
+// run of the runtime (until a reset).
+const ProgramFunction* win32MessageCallback();
+// Calls KRV_WIN32_MSG when the program defines it.
 void forwardWin32Message();

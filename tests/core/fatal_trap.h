@@ -32,10 +32,8 @@ inline int32_t fatalCodeOf(const std::function<void()>& action) {
 class FatalTrap : public ::testing::Test {
 protected:
     void SetUp() override {
+        resetRuntime();
         setFatalHandler(throwFatalError);
-        runtimeState().errorCode = 0;
-        runtimeState().errorLine = 0;
-        runtimeState().currentLine = 0;
     }
     void TearDown() override { setFatalHandler(nullptr); }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/runtime_engines.h"
+#include "runtime/core/runtime_state.h"
 
 namespace {
 
@@ -104,6 +105,35 @@ TEST(RuntimeEngines, AssigningAFreshOwnerDestroysTheOldEnginesAndMovingHandsThem
     EXPECT_TRUE(log.empty());
     moved = RuntimeEngines{};
     EXPECT_EQ(log, (std::vector<std::string>{"3d", "renderer"}));
+}
+
+TEST(LibraryTables, MadeOnFirstUseAndKeptUntilDestroyed) {
+    LibraryTables tables;
+    int& first = tables.obtain<int>(TableSlot::Files);
+    first = 5;
+    EXPECT_EQ(&tables.obtain<int>(TableSlot::Files), &first);
+    EXPECT_EQ(tables.obtain<int>(TableSlot::Files), 5);
+    tables.destroyAll();
+    EXPECT_EQ(tables.engine(TableSlot::Files), nullptr);
+    EXPECT_EQ(tables.obtain<int>(TableSlot::Files), 0) << "made anew";
+}
+
+// The reset leaves nothing of the run before: the engines go first, while the
+// libraries' tables they may use still stand, then the tables, then the fields.
+TEST(ResetRuntime, DestroysEnginesThenTablesAndClearsTheRecord) {
+    std::vector<std::string> log;
+    RuntimeState& state = runtimeState();
+    state.tables.adopt(TableSlot::Files, logged(log, "files tables"));
+    state.engines.adopt(EngineSlot::Renderer, logged(log, "renderer"));
+    state.engines.adopt(EngineSlot::Input, logged(log, "input"));
+    state.errorCode = 3;
+    state.title = "Before";
+    resetRuntime();
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "renderer", "files tables"}));
+    EXPECT_EQ(state.tables.engine(TableSlot::Files), nullptr);
+    EXPECT_EQ(state.engines.engine(EngineSlot::Renderer), nullptr);
+    EXPECT_EQ(state.errorCode, 0);
+    EXPECT_EQ(state.title.length, 0u);
 }
 
 }  // namespace

@@ -13,12 +13,8 @@ void throwingFatalHandler() { throw ProgramEnded{runtimeState().errorCode}; }
 void SystemTest::SetUp() {
     platform::setDebuggerHooks({[this] { return debuggerAttached; },
                                 [this](std::string_view text) { debugger.append(text); }});
+    resetRuntime();
     setFatalHandler(throwingFatalHandler);
-    RuntimeState& state = runtimeState();
-    state.errorCode = 0;
-    state.errorLine = 0;
-    state.currentLine = 0;
-    state.programFunctions = nullptr;
 }
 
 void SystemTest::TearDown() {

@@ -1,5 +1,5 @@
 // Shared fixtures of the system tests: a captured debugger, a fatal handler
-// that throws, and the runtime state reset between tests.
+// that throws, and the runtime reset before each test.
 #pragma once
 
 #include <gtest/gtest.h>

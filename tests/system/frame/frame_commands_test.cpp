@@ -12,6 +12,7 @@
 #include "runtime/render3d/rainbows_3d.h"
 #include "runtime/system/frame_commands.h"
 #include "runtime/system/program_entry.h"
+#include "runtime/system/system_tables.h"
 #include "tests/system/frame/program_fixture.h"
 
 namespace {
@@ -301,15 +302,15 @@ const ProgramFunction kMessageTable[] = {{onWin32Message, "KRV_WIN32_MSG"}, {nul
 TEST_F(FrameCommands, ProgramMessageHookRunsBeforeEachWindowEvent) {
     RuntimeState& rs = runtimeState();
     EXPECT_EQ(resolveWin32MessageCallback(), nullptr);
-    EXPECT_EQ(rs.win32MessageLookup, 0);
-    rs.win32MessageLookup = -1;
+    EXPECT_EQ(systemTables().win32MessageLookup, 0);
+    systemTables().win32MessageLookup = -1;
     rs.programFunctions = kMessageTable;
     messages = 0;
     video.queue(rs.window, platform::WindowEventType::Exposed);
     video.queue(rs.window, platform::WindowEventType::Other);
     showScreen();
     EXPECT_EQ(messages, 2);
-    EXPECT_EQ(rs.win32MessageLookup, 1);
+    EXPECT_EQ(systemTables().win32MessageLookup, 1);
 }
 
 }  // namespace

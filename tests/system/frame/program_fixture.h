@@ -46,7 +46,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
         ::setenv("TMPDIR", folder.c_str(), 1);
-        runtimeState() = RuntimeState{};
+        resetRuntime();
         testProject() = TestProject{};
         platform::setVideoBackend(&video);
         platform::setInputBackend(&input);
@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override {
         shutDownRuntime();
-        runtimeState() = RuntimeState{};
+        resetRuntime();
         FakeFrameClock::uninstall();
         platform::setExitHook({});
         platform::AudioOutput::setOpenHook({});
