@@ -10,6 +10,7 @@
 #include "runtime/core/error_slot.h"
 #include "runtime/core/numeric_convert.h"
 #include "runtime/core/runtime_state.h"
+#include "runtime/files/files_tables.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/files/runtime_archives.h"
 
@@ -61,10 +62,7 @@ void readLineInto(int32_t channel, RtString& out) {
 
 }  // namespace
 
-std::array<FileStream, kFileChannelCount>& fileChannels() {
-    static std::array<FileStream, kFileChannelCount> channels;
-    return channels;
-}
+std::array<FileStream, kFileChannelCount>& fileChannels() { return filesTables().channels; }
 
 int32_t openFileChannel(int32_t channel, const RtString& path, int32_t mode) {
     clearError();

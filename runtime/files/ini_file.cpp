@@ -9,6 +9,7 @@
 #include "runtime/core/runtime_state.h"
 #include "runtime/files/error_log.h"
 #include "runtime/files/file_stream.h"
+#include "runtime/files/files_tables.h"
 #include "runtime/files/memory_blocks.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/files/runtime_archives.h"
@@ -185,10 +186,7 @@ bool IniFile::save() {
     return false;
 }
 
-IniFile& currentIni() {
-    static IniFile table;
-    return table;
-}
+IniFile& currentIni() { return filesTables().ini; }
 
 void iniOpen(const RtString& fileName) {
     currentIni().save();

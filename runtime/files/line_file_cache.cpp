@@ -11,6 +11,7 @@
 #include "runtime/core/numeric_convert.h"
 #include "runtime/core/runtime_state.h"
 #include "runtime/files/error_log.h"
+#include "runtime/files/files_tables.h"
 #include "runtime/files/memory_blocks.h"
 #include "runtime/files/path_names.h"
 #include "runtime/files/resource_archive.h"
@@ -89,10 +90,7 @@ uint32_t lineIndex(double line) { return static_cast<uint32_t>(doubleToInt(line)
 
 }  // namespace
 
-LineFileCache& lineFileCache() {
-    static LineFileCache cache;
-    return cache;
-}
+LineFileCache& lineFileCache() { return filesTables().lineCache; }
 
 double lineFileLoad(LineFileCache& cache, const char* name) {
     clearError();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/files/ini_file.h"
+#include "runtime/files/line_file_cache.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/files/runtime_archives.h"
 #include "tests/core/fatal_trap.h"
@@ -21,8 +23,7 @@ protected:
     std::vector<MemoryBlock> blocks;
 
     void TearDown() override {
-        closeAllFileChannels();
-        runtimeState().engines.destroy(EngineSlot::MainArchive);
+        resetRuntime();
         FatalTrap::TearDown();
     }
     RtString memoryFile(const std::string& bytes) {
@@ -206,6 +207,25 @@ TEST_F(FileChannelTest, FreeChannelIgnoresMemoryBlocks) {
     EXPECT_EQ(freeFileChannel(), 2);
     closeAllFileChannels();
     EXPECT_EQ(freeFileChannel(), 0);
+}
+
+// A reset of the runtime leaves the files library as a new process finds it:
+// nothing open, nothing cached, nothing written before read back.
+TEST_F(FileChannelTest, ResetClosesChannelsAndForgetsTheTables) {
+    const RtString path(folder.file("open").c_str());
+    ASSERT_EQ(openFileChannel(0, path, 0), 1);
+    iniWrite(RtString("s"), RtString("k"), RtString("written"));
+    const RtString lines = diskFile("lines", "first\r\n");
+    RtString line;
+    lineFileGetString(lines, 0, line);
+    ASSERT_STREQ(line.data, "first");
+
+    resetRuntime();
+    setFatalHandler(throwFatalError);
+    EXPECT_EQ(freeFileChannel(), 0);
+    EXPECT_EQ(fatalCodeOf([] { channelWriteLine(0, RtString("late")); }), 3) << "the channel is closed";
+    EXPECT_STREQ(iniRead(RtString("s"), RtString("k"), RtString("none")).data, "none");
+    EXPECT_STREQ(lineFileCache().fileName, "");
 }
 
 TEST_F(FileChannelTest, SeekModes) {

@@ -24,7 +24,7 @@ protected:
 
     void TearDown() override {
         std::filesystem::current_path(previous);
-        runtimeState().engines.destroy(EngineSlot::MainArchive);
+        resetRuntime();
         FatalTrap::TearDown();
     }
     RtString path(const std::string& name) const { return RtString(folder.file(name).c_str()); }

@@ -41,11 +41,7 @@ protected:
     TempFolder folder;
     std::vector<MemoryBlock> blocks;
 
-    void TearDown() override {
-        runtimeState().engines.destroy(EngineSlot::MainArchive);
-        currentIni().changed = 0;
-        currentIni().load(RtString(""));
-    }
+    void TearDown() override { resetRuntime(); }
     RtString memoryFile(const std::string& text) {
         blocks.push_back(registerMemoryBlock(toBytes(text)));
         return RtString(memoryFileName(blocks.back()).c_str());

@@ -16,11 +16,7 @@ class LineCacheTest : public ::testing::Test {
 protected:
     TempFolder folder;
 
-    void TearDown() override {
-        lineFileCache().dirty = 0;
-        lineFileLoad(lineFileCache(), nullptr);
-        runtimeState().errorCode = 0;
-    }
+    void TearDown() override { resetRuntime(); }
     std::string file(const std::string& name, const std::string& contents) {
         writeBytes(folder.file(name), contents);
         return folder.file(name);
