@@ -5,11 +5,11 @@
 #include <algorithm>  // Required for: std::max
 #include <cmath>      // Required for: std::sqrt, std::cos, std::sin, std::fabs
 
+#include "runtime/render3d/render3d_tables.h"
+
 namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
-
-int32_t lastHit = -1;
 
 // The full inverse of an affine movement matrix (rotation, scaling and
 // translation); false when its 3 x 3 part is singular.
@@ -106,16 +106,16 @@ float distanceToCone(Vec3f p, Vec3f vertex, Vec3f axis, float cosAngle, float si
 }  // namespace
 
 namespace collision_detail {
-void setLastHitIndex(int32_t index) { lastHit = index; }
+void setLastHitIndex(int32_t index) { render3DTables().lastHit = index; }
 }  // namespace collision_detail
 
-int32_t lastHitIndex() { return lastHit; }
+int32_t lastHitIndex() { return render3DTables().lastHit; }
 
-int32_t lastHitFace() { return lastHit / 3; }
+int32_t lastHitFace() { return render3DTables().lastHit / 3; }
 
 uint8_t boxHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& movement, Vec3f centre, Vec3f a,
                     Vec3f b, Vec3f d) {
-    lastHit = -1;
+    render3DTables().lastHit = -1;
     QueryFrame q;
     if (!usableFrame(object, frame, movement, q)) return 0;
     const Vec3f c = transformed(q.inverse, centre);
@@ -128,13 +128,14 @@ uint8_t boxHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& move
     }
     const float reach = q.radius + std::sqrt(boxReach);
     if (reach * reach < lengthSquared(c - q.centre)) return 0;
+    int32_t& lastHit = render3DTables().lastHit;
     lastHit = firstTriangle(q, [&](const Vec3f(&t)[3]) { return boxTriangleOverlap(c, a0, a1, a2, t); });
     return lastHit >= 0 ? 1 : 0;
 }
 
 uint8_t sphereHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& movement, float radius,
                        Vec3f centre) {
-    lastHit = -1;
+    render3DTables().lastHit = -1;
     QueryFrame q;
     if (!usableFrame(object, frame, movement, q)) return 0;
     const Vec3f c = transformed(q.inverse, centre);
@@ -142,13 +143,14 @@ uint8_t sphereHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& m
     if ((r + q.radius) * (r + q.radius) < lengthSquared(c - q.centre)) return 0;
     const MeshVertex& first = q.frame->triangles.data[0];
     if (lengthSquared(c - Vec3f{first.x, first.y, first.z}) <= r * r) return 1;
+    int32_t& lastHit = render3DTables().lastHit;
     lastHit = firstTriangle(q, [&](const Vec3f(&t)[3]) { return spherePolygonCollision(t, c, 3, r); });
     return lastHit >= 0 ? 1 : 0;
 }
 
 double rayDistanceToMesh(const MeshObject& object, int32_t frame, const Matrix4& movement, Vec3f origin,
                          Vec3f direction) {
-    lastHit = -1;
+    render3DTables().lastHit = -1;
     QueryFrame q;
     if (!usableFrame(object, frame, movement, q)) return 0.0;
     const Vec3f unit = normalised(direction);
@@ -168,7 +170,7 @@ double rayDistanceToMesh(const MeshObject& object, int32_t frame, const Matrix4&
             behindHit = 3 * k;
         }
     }
-    lastHit = nearestFront != 0 ? frontHit : behindHit;
+    render3DTables().lastHit = nearestFront != 0 ? frontHit : behindHit;
     return nearestFront != 0 ? nearestFront : nearestBehind;
 }
 

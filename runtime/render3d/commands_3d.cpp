@@ -16,6 +16,7 @@
 #include "runtime/render3d/command_args_3d.h"
 #include "runtime/render3d/engine_3d.h"
 #include "runtime/render3d/rainbows_3d.h"
+#include "runtime/render3d/render3d_tables.h"
 #include "runtime/render3d/screen_projection.h"
 
 namespace {
@@ -29,8 +30,8 @@ bool debugging() { return runtimeState().debugFlag != 0; }
 
 // The sprites last given to setTextures3D, bound with the texture variant.
 void bindCommandTextures(Rainbows3D& e) {
-    const RuntimeState& rs = runtimeState();
-    if (e.renderer != nullptr) e.renderer->bindSprite(rs.textureFirst3D, rs.textureSecond3D, e.textureVariant != 0);
+    const Render3DTables& tables = render3DTables();
+    if (e.renderer != nullptr) e.renderer->bindSprite(tables.textureFirst3D, tables.textureSecond3D, e.textureVariant != 0);
     if (e.currentShader >= 0) {
         e.setShaderUniformInt("TextureID1", 0, shaderErrorPrinter);
         e.setShaderUniformInt("TextureID2", 1, shaderErrorPrinter);
@@ -65,17 +66,17 @@ uint32_t hitColour(bool hit) { return hit ? kHitColour : kMissColour; }
 void start3D(double nearPlane, double farPlane, double fovDegrees) {
     Rainbows3D* e = engine3D();
     if (e == nullptr) return;
-    RuntimeState& rs = runtimeState();
+    Render3DTables& tables = render3DTables();
     e->endShadowsClearDepth();
     e->setProjection(floatArg(nearPlane), floatArg(farPlane), floatArg(fovDegrees));
     // A new 3D frame starts with the fixed-function lights off.
     e->lightMask = 0;
-    rs.cullModeShadow3D = 0;
+    tables.cullModeShadow3D = 0;
     e->setCullMode(0);
     e->textureOffsetU = 0;
     e->textureOffsetV = 0;
-    rs.textureFirst3D = -1;
-    rs.textureSecond3D = -1;
+    tables.textureFirst3D = -1;
+    tables.textureSecond3D = -1;
     bindCommandTextures(*e);
 }
 
@@ -89,8 +90,8 @@ void end3D() {
 void setTextures3D(double first, double second) {
     Rainbows3D* e = engine3D();
     if (e == nullptr) return;
-    runtimeState().textureFirst3D = intArg(first);
-    runtimeState().textureSecond3D = intArg(second);
+    render3DTables().textureFirst3D = intArg(first);
+    render3DTables().textureSecond3D = intArg(second);
     bindCommandTextures(*e);
 }
 
@@ -108,7 +109,7 @@ void setCamera3D(double eyeX, double eyeY, double eyeZ, double targetX, double t
 void setCullMode3D(double value) {
     Rainbows3D* e = engine3D();
     if (e == nullptr) return;
-    runtimeState().cullModeShadow3D = cullModeArg(value);
+    render3DTables().cullModeShadow3D = cullModeArg(value);
     e->setCullMode(cullModeArg(value));
 }
 

@@ -26,6 +26,7 @@
 #include "runtime/render3d/mesh_drawing.h"
 #include "runtime/render3d/mesh_streams.h"
 #include "runtime/render3d/rainbows_3d.h"
+#include "runtime/render3d/render3d_tables.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ constexpr uint8_t kDefaultRamp[16] = {100, 160, 160, 160, 160, 160, 160, 207, 25
 
 // [SECTION] Frame choice and shading ramp
 
-BlockVector<uint8_t>& shadingRamp() {
-    static BlockVector<uint8_t> ramp{128, 512};
-    return ramp;
-}
+BlockVector<uint8_t>& shadingRamp() { return render3DTables().shadingRamp; }
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

@@ -12,6 +12,7 @@
 #include "runtime/render3d/ddd_file.h"
 #include "runtime/render3d/engine_3d.h"
 #include "runtime/render3d/rainbows_3d.h"
+#include "runtime/render3d/render3d_tables.h"
 #include "runtime/render3d/resolved_resource.h"
 
 namespace {
@@ -69,8 +70,8 @@ void loadObject3D(const RtString& path, double object) {
 void drawObject3D(double object, double frame) {
     Rainbows3D* e = engine3D();
     if (e == nullptr || e->slot(intArg(object)) == nullptr) return;
-    const RuntimeState& rs = runtimeState();
-    if (e->renderer != nullptr) e->renderer->bindSprite(rs.textureFirst3D, rs.textureSecond3D, e->textureVariant != 0);
+    const Render3DTables& tables = render3DTables();
+    if (e->renderer != nullptr) e->renderer->bindSprite(tables.textureFirst3D, tables.textureSecond3D, e->textureVariant != 0);
     e->drawObject(intArg(object), intArg(frame), intArg(frame), 0.0f, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/platform/debugger.h"
 #include "runtime/render3d/commands_3d.h"
 #include "runtime/render3d/ddd_file.h"
+#include "runtime/render3d/render3d_tables.h"
 #include "tests/files/temp_folder.h"
 #include "tests/render3d/frame_artefact.h"
 #include "tests/render3d/gl_3d_fixture.h"
@@ -51,7 +52,7 @@ TEST_F(Commands3D, ViewAndModeCommandsSetTheEngine) {
     for (const CullCase c : {CullCase{-0.5, -1, true}, CullCase{0, 0, false}, CullCase{3, 1, true}}) {
         setCullMode3D(c.value);
         EXPECT_EQ(engine->cullMode, c.mode) << c.value;
-        EXPECT_EQ(runtimeState().cullModeShadow3D, c.mode);
+        EXPECT_EQ(render3DTables().cullModeShadow3D, c.mode);
         EXPECT_EQ(enabled(GL_CULL_FACE), c.culling) << c.value;
     }
     setNormalMode3D(5);
@@ -70,7 +71,7 @@ TEST_F(Commands3D, ViewAndModeCommandsSetTheEngine) {
 TEST_F(Commands3D, StartAndEndOfA3DFrame) {
     setTextures3D(3.7, -1);
     EXPECT_EQ(r().boundSprite, 3);
-    EXPECT_EQ(runtimeState().textureFirst3D, 3);
+    EXPECT_EQ(render3DTables().textureFirst3D, 3);
     engine->textureOffsetU = 0.5f;
     engine->lightMask = 4;
     setCullMode3D(1);
@@ -82,8 +83,8 @@ TEST_F(Commands3D, StartAndEndOfA3DFrame) {
     EXPECT_EQ(engine->cullMode, 0);
     EXPECT_EQ(engine->lightMask, 0);
     EXPECT_EQ(engine->textureOffsetU, 0.0f);
-    EXPECT_EQ(runtimeState().textureFirst3D, -1);
-    EXPECT_EQ(runtimeState().textureSecond3D, -1);
+    EXPECT_EQ(render3DTables().textureFirst3D, -1);
+    EXPECT_EQ(render3DTables().textureSecond3D, -1);
     EXPECT_EQ(r().boundSprite, -1);
     engine->setShadowPass(1);
     end3D();
