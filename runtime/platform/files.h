@@ -105,6 +105,10 @@ private:
 // on a full disk (for files opened from now on); "" ends it.
 void simulateFullDisk(const std::string& folder);
 
+// Benchmark seam: every read of a File waits this long first, as on a slow
+// disk; 0 ends it. Any thread may set it.
+void simulateSlowReads(int64_t nanosecondsPerRead);
+
 struct PathInfo {
     bool isDirectory = false;
     bool ownerWritable = false;  // the owner's write bit: false = write-protected

@@ -3,6 +3,8 @@
 #include "runtime/platform/files.h"
 
 #include <algorithm>    // Required for: std::all_of
+#include <atomic>       // Required for: std::atomic
+#include <chrono>       // Required for: std::chrono::nanoseconds
 #include <cerrno>       // Required for: errno, EINTR, ESRCH
 #include <csignal>      // Required for: kill
 #include <cstdio>       // Required for: fopen, fgets, sscanf
@@ -14,6 +16,7 @@
 #include <string>       // Required for: std::to_string, std::stoull
 #include <string_view>  // Required for: std::string_view
 #include <sys/random.h>  // Required for: getrandom
+#include <thread>       // Required for: std::this_thread::sleep_for
 #include <sys/stat.h>   // Required for: stat, lstat, fstat, fstatat, mkdir, fchmod
 #include <unistd.h>     // Required for: read, write, lseek, close, unlink(at), rmdir, getcwd, chdir, readlink, geteuid
 #include <utility>      // Required for: std::move
@@ -22,6 +25,11 @@ namespace platform {
 namespace {
 
 constexpr int kMaxLinkDepth = 40;
+
+std::atomic<int64_t>& readDelay() {
+    static std::atomic<int64_t> delay{0};
+    return delay;
+}
 
 std::string& fullFolder() {
     static std::string folder;
@@ -253,6 +261,9 @@ File File::open(const std::string& path, Mode mode) {
 
 int64_t File::read(void* buffer, size_t count) {
     if (fd_ < 0) return -1;
+    if (const int64_t delay = readDelay().load(std::memory_order_relaxed); delay > 0) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(delay));
+    }
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < count) {
@@ -365,6 +376,8 @@ void ReplacementFile::discard() {
 }
 
 void simulateFullDisk(const std::string& folder) { fullFolder() = folder; }
+
+void simulateSlowReads(int64_t nanosecondsPerRead) { readDelay().store(nanosecondsPerRead); }
 
 bool pathInfo(const std::string& path, PathInfo& info) {
     struct stat st {};
