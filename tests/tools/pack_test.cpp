@@ -107,6 +107,40 @@ TEST_F(PackTest, InputsThatCannotBeEntriesAreRefused) {
     }
 }
 
+// A mod folder (or a tarball unpacked in the developer's home) holding a
+// link to a private file outside it must not carry that file into the archive.
+TEST_F(PackTest, LinksToFilesOutsideTheFolderAreRefusedInsideFollowed) {
+    const std::string secret = put("home/secret_id", "private key");
+    put("mod/gfx/real.png", "real");
+    fs::create_symlink("gfx/real.png", folder.file("mod/alias.png"));
+    fs::create_directories(folder.file("mod/elsewhere"));
+    fs::create_directory_symlink(folder.file("home"), folder.file("mod/elsewhere/home"));
+    const std::vector<PackInput> inside = gather({folder.file("mod")});
+    std::vector<std::string> names;
+    for (const PackInput& input : inside) names.push_back(input.entryName);
+    EXPECT_EQ(names, (std::vector<std::string>{"alias.png", "real.png"})) << "a link to a folder is not entered";
+
+    struct Case {
+        const char* link;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"mod/tiles.png", secret},
+        {"mod/gfx/up.png", "../../home/secret_id"},
+        {"mod/gfx/chain.png", "../../mod/../home/secret_id"},
+        {"mod/dangling.png", folder.file("home/missing")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        fs::create_symlink(c.target, folder.file(c.link));
+        std::vector<PackInput> inputs;
+        EXPECT_FALSE(gatherPackInputs({folder.file("mod")}, "", inputs, error));
+        EXPECT_NE(error.find(": a link to a file outside"), std::string::npos) << error;
+        EXPECT_NE(error.find(fs::path(c.link).filename().string()), std::string::npos) << error;
+        fs::remove(folder.file(c.link));
+    }
+}
+
 TEST_F(PackTest, TheRuntimeReadsWhatThePackerWrites) {
     std::string big(1 << 20, '\0');
     for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 5);

@@ -39,14 +39,42 @@ bool sameFile(const fs::path& a, const std::string& b) {
     return !b.empty() && fs::equivalent(a, b, ignored);
 }
 
-// The regular files below a folder, sorted by path; links to folders are not entered.
+// True when path lies below folder (both without links, "." or "..").
+bool liesBelow(const fs::path& path, const fs::path& folder) {
+    auto part = path.begin();
+    for (const fs::path& folderPart : folder) {
+        if (folderPart.empty()) continue;  // the trailing "/" of a folder named so
+        if (part == path.end() || *part != folderPart) return false;
+        ++part;
+    }
+    return part != path.end();
+}
+
+// A link to a file is packed only when its target lies inside the folder:
+// a mod or an unpacked download must not carry the developer's own files
+// (a key, a password store) into the archive through a link.
+bool linkStaysInside(const fs::directory_entry& entry, const fs::path& realFolder, std::string& error) {
+    std::error_code failure;
+    const fs::path target = fs::canonical(entry.path(), failure);
+    if (failure || !liesBelow(target, realFolder)) {
+        error = entry.path().string() + ": a link to a file outside " + realFolder.string() +
+                " (links are followed only to files inside the folder packed)";
+        return false;
+    }
+    return true;
+}
+
+// The regular files below a folder, sorted by path; links to folders are not
+// entered, links to files only followed inside the folder.
 bool filesBelow(const fs::path& folder, std::vector<fs::path>& files, std::string& error) {
     std::error_code failure;
+    const fs::path realFolder = fs::canonical(folder, failure);
     fs::recursive_directory_iterator walk(folder, failure);
     for (; !failure && walk != fs::recursive_directory_iterator(); walk.increment(failure)) {
         const fs::directory_entry& entry = *walk;
         std::error_code ignored;
         if (entry.is_directory(ignored)) continue;
+        if (entry.is_symlink(ignored) && !linkStaysInside(entry, realFolder, error)) return false;
         if (!entry.is_regular_file(ignored)) {
             error = entry.path().string() + ": not a regular file";
             return false;
