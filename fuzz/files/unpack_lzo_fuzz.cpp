@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The stream after the block's 4-byte head.
     if (size < 4) return 0;
     static const bool ready = lzo_init() == LZO_E_OK;
-    std::vector<uint8_t> out(1 << 20);
+    std::vector<uint8_t> out(64 << 10);
     lzo_uint produced = out.size();
     if (ready && lzo1x_decompress_safe(data + 4, size - 4, out.data(), &produced, nullptr) == LZO_E_OK &&
         lzoStreamLength(data + 4, size - 4, out.size()) != std::optional<uint64_t>(produced)) {

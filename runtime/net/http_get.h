@@ -2,7 +2,8 @@
 // or chunked bodies; an error status is not a failure, its body is the
 // result. A transfer counts only when the server closed the connection after
 // it and delivered the whole body its header announced. A header of more
-// than 64 KiB, or one that takes longer than headerMs, fails the transfer.
+// than 64 KiB, or one that takes longer than headerMs, fails the transfer;
+// so does a whole transfer that takes longer than totalMs.
 #pragma once
 
 #include <cstdint>  // Required for: int32_t
@@ -16,6 +17,10 @@ struct HttpTimeouts {
     int lowSpeedMs = 30000;
     int lowSpeedBytes = 1024;
     int headerMs = 30000;  // the longest the whole header may take to arrive
+    // The longest one whole transfer may take: an hour, which a download of
+    // a game's size (2 GB at 1 MB/s takes 35 minutes) never needs, and past
+    // which a server trickling just over the low-speed rule is given up.
+    int totalMs = 3600000;
 };
 
 // 1 when the body is in the target file, 0 on any failure (the file as it

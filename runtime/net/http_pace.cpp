@@ -15,6 +15,7 @@ int64_t millisNow() { return static_cast<int64_t>(platform::monotonicNanos() / 1
 HttpTransferPace::HttpTransferPace(const HttpTimeouts& timeouts)
     : pauseMs_(timeouts.readMs),
       headerMs_(timeouts.headerMs),
+      totalMs_(timeouts.totalMs),
       startedAt_(millisNow()),
       windowMs_(timeouts.lowSpeedMs),
       windowBytes_(timeouts.lowSpeedBytes),
@@ -28,7 +29,7 @@ void HttpTransferPace::received(int64_t count) {
 
 bool HttpTransferPace::tooSlow() {
     int64_t now = millisNow();
-    if (now - lastPieceAt_ >= pauseMs_) return true;
+    if (now - lastPieceAt_ >= pauseMs_ || now - startedAt_ >= totalMs_) return true;
     if (now - windowStart_ < windowMs_) return false;
     if (windowReceived_ < windowBytes_) return true;
     windowStart_ = now;
@@ -40,7 +41,7 @@ bool HttpTransferPace::headerOverdue() const { return millisNow() - startedAt_ >
 
 int HttpTransferPace::waitMs(bool headerPending) const {
     int64_t now = millisNow();
-    int64_t until = std::min(lastPieceAt_ + pauseMs_, windowStart_ + windowMs_);
+    int64_t until = std::min({lastPieceAt_ + pauseMs_, windowStart_ + windowMs_, startedAt_ + totalMs_});
     if (headerPending) until = std::min(until, startedAt_ + headerMs_);
     return static_cast<int>(std::max<int64_t>(until - now, 0));
 }

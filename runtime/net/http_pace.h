@@ -1,7 +1,7 @@
 // net: the limits on how slowly an HTTP transfer may arrive: the longest
 // pause between two pieces, the least it must deliver in each window of
-// time (a trickle that meets every pause limit still ends), and the longest
-// the header may take. Time comes from the platform clock, so a test can
+// time (a trickle that meets every pause limit still ends), the longest the
+// header may take, and the longest the whole transfer may take. Time comes from the platform clock, so a test can
 // replace it.
 #pragma once
 
@@ -15,8 +15,8 @@ public:
 
     void received(int64_t count);
     // True once the transfer is too slow: no piece within the pause limit,
-    // or a window that closed short of its bytes. Opens the next window when
-    // the last one closed with enough.
+    // a window that closed short of its bytes, or the whole time used up.
+    // Opens the next window when the last one closed with enough.
     bool tooSlow();
     // True once the header has taken longer than its limit since the start.
     bool headerOverdue() const;
@@ -27,6 +27,7 @@ public:
 private:
     const int pauseMs_;
     const int headerMs_;
+    const int totalMs_;
     const int64_t startedAt_;
     const int windowMs_;
     const int64_t windowBytes_;

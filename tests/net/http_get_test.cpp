@@ -270,6 +270,37 @@ TEST(HttpGet, ATransferThatTricklesInEndsAsAFailure) {
     }
 }
 
+// 40 bytes a second meets the low-speed rule (1,200 bytes in any half
+// minute) for ever: only the limit on the whole transfer ends it.
+TEST(HttpGet, ATransferPastItsTotalTimeFails) {
+    TempFolder folder;
+    const std::string target = folder.file("page.html");
+    writeBytes(target, "old");
+    HttpTimeouts fiveMinutes;
+    fiveMinutes.totalMs = 300000;
+    {
+        ServerPacedClock clock;
+        ScriptedServer server(clock.piecesPerSecond(400, 40));
+        EXPECT_EQ(httpGetToFile(RtString("127.0.0.1"), RtString("/p"), server.port(), RtString(target.c_str()),
+                                fiveMinutes),
+                  0);
+        EXPECT_LT(server.finish(), 400u) << "the client stopped reading";
+    }
+    EXPECT_EQ(readBytes(target), "old");
+    {
+        ServerPacedClock clock;
+        ScriptedServer server(clock.piecesPerSecond(400, 40));
+        EXPECT_STREQ(httpGetToString(RtString("127.0.0.1"), RtString("/t"), server.port(), 100000, fiveMinutes).data,
+                     "");
+    }
+    {
+        // The default allows an hour: the same trickle of under seven minutes completes.
+        ServerPacedClock clock;
+        ScriptedServer server(clock.piecesPerSecond(400, 40));
+        EXPECT_EQ(httpGetToString(RtString("127.0.0.1"), RtString("/t"), server.port(), 100000).length, 16000u);
+    }
+}
+
 TEST(HttpGet, LargeBodiesArriveWhole) {
     // Many reads' worth, in uneven pieces: every byte in its place in both forms.
     std::string body;
