@@ -276,28 +276,28 @@ TEST(HttpGet, ATransferPastItsTotalTimeFails) {
     TempFolder folder;
     const std::string target = folder.file("page.html");
     writeBytes(target, "old");
-    HttpTimeouts fiveMinutes;
-    fiveMinutes.totalMs = 300000;
+    HttpTimeouts aMinute;
+    aMinute.totalMs = 60000;
     {
         ServerPacedClock clock;
-        ScriptedServer server(clock.piecesPerSecond(400, 40));
+        ScriptedServer server(clock.piecesPerSecond(100, 40));
         EXPECT_EQ(httpGetToFile(RtString("127.0.0.1"), RtString("/p"), server.port(), RtString(target.c_str()),
-                                fiveMinutes),
+                                aMinute),
                   0);
-        EXPECT_LT(server.finish(), 400u) << "the client stopped reading";
+        EXPECT_LT(server.finish(), 100u) << "the client stopped reading";
     }
     EXPECT_EQ(readBytes(target), "old");
     {
         ServerPacedClock clock;
-        ScriptedServer server(clock.piecesPerSecond(400, 40));
-        EXPECT_STREQ(httpGetToString(RtString("127.0.0.1"), RtString("/t"), server.port(), 100000, fiveMinutes).data,
+        ScriptedServer server(clock.piecesPerSecond(100, 40));
+        EXPECT_STREQ(httpGetToString(RtString("127.0.0.1"), RtString("/t"), server.port(), 100000, aMinute).data,
                      "");
     }
     {
-        // The default allows an hour: the same trickle of under seven minutes completes.
+        // The default allows an hour: the same trickle of 100 seconds completes.
         ServerPacedClock clock;
-        ScriptedServer server(clock.piecesPerSecond(400, 40));
-        EXPECT_EQ(httpGetToString(RtString("127.0.0.1"), RtString("/t"), server.port(), 100000).length, 16000u);
+        ScriptedServer server(clock.piecesPerSecond(100, 40));
+        EXPECT_EQ(httpGetToString(RtString("127.0.0.1"), RtString("/t"), server.port(), 100000).length, 4000u);
     }
 }
 
