@@ -181,7 +181,7 @@ void Gui::handleKeyInput() {
         metaPressed = keyInput.isMetaPressed();
 
         KeyEvent globalEvent(nullptr, shiftPressed, controlPressed, altPressed, metaPressed, keyInput.getType(),
-                             keyInput.isNumericPad(), keyInput.getKey());
+                             keyInput.isNumericPad(), keyInput.getKey(), keyInput.getText());
         distributeKeyEventToGlobalKeyListeners(globalEvent);
         if (globalEvent.isConsumed()) {
             continue;
@@ -189,7 +189,7 @@ void Gui::handleKeyInput() {
         bool consumed = false;
         if (Widget* focused = focusHandler->getFocused()) {
             KeyEvent event(getKeyEventSource(), shiftPressed, controlPressed, altPressed, metaPressed,
-                           keyInput.getType(), keyInput.isNumericPad(), keyInput.getKey());
+                           keyInput.getType(), keyInput.isNumericPad(), keyInput.getKey(), keyInput.getText());
             if (!focused->isFocusable()) {
                 focusHandler->focusNone();
             } else {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/core/rt_string.h"
+
 namespace lmt {
 
 class Key {
@@ -49,6 +51,8 @@ public:
     bool isNumber() const;
     // 65 to 90, 97 to 122 and 192 to 255 except 215 and 247.
     bool isLetter() const;
+    // The character as UTF-8; "" for Tab and for values that are no character.
+    RtString getText() const;
 
     bool operator==(const Key& other) const { return value == other.value; }
     bool operator!=(const Key& other) const { return value != other.value; }

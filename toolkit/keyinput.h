@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "runtime/core/rt_string.h"
 #include "toolkit/key.h"
 
 namespace lmt {
@@ -13,7 +14,8 @@ public:
     static constexpr int32_t Released = 1;
 
     KeyInput() = default;
-    KeyInput(const Key& key, int32_t type) : key(key), type(type) {}
+    // Typing the key's own character, when it is one.
+    KeyInput(const Key& key, int32_t type) : key(key), type(type), text(key.getText()) {}
 
     const Key& getKey() const { return key; }
     void setKey(const Key& k) { key = k; }
@@ -29,6 +31,9 @@ public:
     void setMetaPressed(bool b) { metaPressed = b; }
     bool isNumericPad() const { return numericPad; }
     void setNumericPad(bool b) { numericPad = b; }
+    // What the press typed (UTF-8), empty when it typed nothing.
+    const RtString& getText() const { return text; }
+    void setText(const RtString& t) { text = t; }
 
 private:
     Key key;
@@ -38,6 +43,7 @@ private:
     bool altPressed = false;
     bool metaPressed = false;
     bool numericPad = false;
+    RtString text;
 };
 
 }  // namespace lmt

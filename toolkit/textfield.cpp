@@ -3,6 +3,7 @@
 
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
+#include "runtime/core/utf8.h"
 #include "toolkit/bevel.h"
 #include "toolkit/font.h"
 #include "toolkit/graphics.h"
@@ -14,17 +15,14 @@ namespace lmt {
 
 namespace {
 
-bool isInsertable(int value) {
-    return (value >= 32 && value <= 126) || (value >= 162 && value <= 255);
-}
-
-RtString charString(int value) {
-    const char byte = static_cast<char>(value & 0xFF);
-    return RtString(&byte, 1);
-}
-
+// The text is UTF-8: the caret counts whole characters.
 uint32_t lengthOf(const RtString& text) {
-    return static_cast<uint32_t>(textLength(text));
+    return static_cast<uint32_t>(utf8Count(text.data, text.length));
+}
+
+// Byte offset of character `position`.
+int32_t offsetOf(const RtString& text, uint32_t position) {
+    return static_cast<int32_t>(utf8Offset(text.data, text.length, position));
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ void TextField::fontChanged() {
 }
 
 int TextField::caretX() {
-    return getFont()->getWidth(mid(text, 0, static_cast<int32_t>(caretPosition)));
+    return getFont()->getWidth(mid(text, 0, offsetOf(text, caretPosition)));
 }
 
 void TextField::fixScroll() {
@@ -139,7 +137,7 @@ void TextField::mouseDragged(MouseEvent& event) {
 void TextField::keyPressed(KeyEvent& event) {
     const int value = event.getKey().getValue();
     const uint32_t length = lengthOf(text);
-    const int32_t caret = static_cast<int32_t>(caretPosition);
+    const int32_t caret = offsetOf(text, caretPosition);
     if (value == Key::Left) {
         if (caretPosition > 0) {
             --caretPosition;
@@ -150,11 +148,11 @@ void TextField::keyPressed(KeyEvent& event) {
         }
     } else if (value == Key::Delete) {
         if (caretPosition < length) {
-            text = mid(text, 0, caret) + mid(text, caret + 1, -1);
+            text = mid(text, 0, caret) + mid(text, offsetOf(text, caretPosition + 1), -1);
         }
     } else if (value == Key::Backspace) {
         if (caretPosition > 0) {
-            text = mid(text, 0, caret - 1) + mid(text, caret, -1);
+            text = mid(text, 0, offsetOf(text, caretPosition - 1)) + mid(text, caret, -1);
             --caretPosition;
         }
     } else if (value == Key::Enter) {
@@ -163,9 +161,10 @@ void TextField::keyPressed(KeyEvent& event) {
         caretPosition = 0;
     } else if (value == Key::End) {
         caretPosition = length;
-    } else if (isInsertable(value)) {
-        text = mid(text, 0, caret) + charString(value) + mid(text, caret, -1);
-        ++caretPosition;
+    } else if (event.getText().length > 0) {
+        // What the key typed, in the keyboard's layout.
+        text = mid(text, 0, caret) + event.getText() + mid(text, caret, -1);
+        caretPosition += lengthOf(event.getText());
     }
     if (value != Key::Tab) {
         event.consume();

@@ -14,6 +14,8 @@
 #include "runtime/core/rt_string.h"
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
+// utf8Character, utf8Count, utf8Offset, utf8Encode (text as UTF-8)        utf8.h
+#include "runtime/core/utf8.h"
 
 // --- Numbers from text, doubles to ints ---
 // textToDouble, textToInt (decimal, locale-free), doubleToInt (NaN -> INT_MIN)

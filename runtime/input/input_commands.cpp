@@ -68,9 +68,21 @@ int keyDown(uint8_t code) {
 
 RtString typedKey() {
     InputDevices* input = inputDevices();
-    char c = input != nullptr ? input->readTypedChar() : 0;
-    if (c == 0) return RtString();
-    return RtString(&c, 1);
+    if (input == nullptr) return RtString();
+    const std::string c = input->readTypedChar();
+    return RtString(c.data(), static_cast<uint32_t>(c.size()));
+}
+
+bool takeKeyStroke(KeyStroke& out) {
+    InputDevices* input = inputDevices();
+    if (input == nullptr) return false;
+    input->pollKeyboard();
+    return input->takeKeyStroke(out);
+}
+
+int32_t takeWheelSteps() {
+    InputDevices* input = inputDevices();
+    return input != nullptr ? input->takeWheelSteps() : 0;
 }
 
 void setAutoPause(double value) { runtimeState().autoPause = value != 0.0 ? 1 : 0; }

@@ -6,11 +6,17 @@
 
 #include "runtime/core/rt_string.h"
 #include "runtime/input/key_codes.h"  // Required for: the names of keyDown's codes
+#include "runtime/platform/input.h"   // Required for: KeyStroke
 
 // --- Keyboard ----------------------------------------------------------------
 int keyDown(uint8_t code);          // 1 while the key of that scan code (kKey...) is down
-RtString typedKey();                // the newly typed character, or ""
+RtString typedKey();                // the next typed character as UTF-8 ("\b", "\n"), or ""
 void setAutoPause(double value);    // losing the window's focus pauses the program
+
+// --- For a widget toolkit: every key and wheel notch, in order ----------------
+using KeyStroke = platform::KeyStroke;
+bool takeKeyStroke(KeyStroke& out); // the oldest press or release not yet taken
+int32_t takeWheelSteps();           // wheel notches since the last call, signed
 
 // --- Mouse -------------------------------------------------------------------
 void mouseState(int& x, int& y, int& button1, int& button2);  // clamped to the window

@@ -4,7 +4,9 @@
 
 #include <algorithm>  // Required for: std::clamp
 #include <cstring>    // Required for: std::memset, std::memcpy
+#include <utility>    // Required for: std::exchange, std::move
 
+#include "runtime/core/utf8.h"
 #include "runtime/files/error_log.h"
 #include "runtime/platform/window.h"
 
@@ -16,6 +18,8 @@ int16_t sign(int32_t v) { return static_cast<int16_t>(v > 0 ? 1 : (v < 0 ? -1 : 
 float unit(float v) { return v != v ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
 
 constexpr float kLongestForceMs = 3600000.0f;
+
+constexpr int32_t kWheelStepsKept = 1000;
 
 constexpr char kBackspace = 8;
 constexpr char kEnter = 10;
@@ -92,35 +96,67 @@ char InputDevices::keyChar(int code) {
     return keyCharacter(code, keyIsDown(kKeyLeftShift) || keyIsDown(kKeyRightShift));
 }
 
-char InputDevices::readTypedChar() {
+bool InputDevices::takeKeyStroke(platform::KeyStroke& out) {
+    platform::InputBackend& in = platform::input();
+    if (!in.takeKeyStroke(out)) return false;
+    if (out.pressed && out.code != 0 && !in.typesText()) {
+        char c = keyCharacter(out.code, out.shift);
+        if (out.shift && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        const auto u = static_cast<unsigned char>(c);
+        // Backspace and Enter type no text; nor does a character beyond ASCII
+        // from a key table that cannot say which one it is.
+        out.text = u >= 32 && u < 127 ? std::string(1, c) : std::string();
+    }
+    return true;
+}
+
+std::string InputDevices::readTypedChar() {
     // Refreshes the key snapshot too, as every keyboard read does.
     pollKeyboard();
-    platform::PressedKey press;
-    while (platform::input().takeKeyPress(press)) {
-        char c = keyCharacter(press.code, press.shift);
-        if (c == 0) continue;  // Shift, arrows, function keys: no character
-        if (press.shift && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        return c;
+    platform::KeyStroke stroke;
+    while (typedAhead.empty() && takeKeyStroke(stroke)) {
+        if (!stroke.pressed || stroke.repeat) continue;
+        if (stroke.code == 14) return std::string(1, kBackspace);
+        if (stroke.code == 28 || stroke.code == 156) return std::string(1, kEnter);
+        typedAhead = std::move(stroke.text);
+    }
+    if (typedAhead.empty()) return {};
+    uint32_t codePoint = 0;
+    const size_t bytes = utf8Character(typedAhead.data(), typedAhead.size(), codePoint);
+    std::string character = typedAhead.substr(0, bytes);
+    typedAhead.erase(0, bytes);
+    return character;
+}
+
+bool InputDevices::anyKey() { return !readTypedChar().empty(); }
+
+char InputDevices::readTyping(std::string& typed) {
+    pollKeyboard();
+    typed = std::move(typedAhead);
+    typedAhead.clear();
+    platform::KeyStroke stroke;
+    while (takeKeyStroke(stroke)) {
+        if (!stroke.pressed) continue;
+        // A held key types again as the keyboard repeats it; Backspace and
+        // Enter act once a press.
+        if (stroke.code == 14 && !stroke.repeat) return kBackspace;
+        if ((stroke.code == 28 || stroke.code == 156) && !stroke.repeat) return kEnter;
+        typed += stroke.text;
     }
     return 0;
 }
 
-bool InputDevices::anyKey() { return readTypedChar() != 0; }
-
-char InputDevices::readTyping(std::string& typed) {
-    const char key = readTypedChar();
-    if (!platform::input().takeTypedText(typed)) return key;
-    // The text holds every character typed, with the desktop's layouts, dead
-    // keys and input methods, which the key presses know nothing of.
-    return key == kBackspace || key == kEnter ? key : 0;
+void InputDevices::discardTypedText() {
+    typedAhead.clear();
+    platform::KeyStroke stroke;
+    while (platform::input().takeKeyStroke(stroke)) {
+    }
 }
 
-void InputDevices::discardTypedText() {
-    std::string stale;
-    platform::input().takeTypedText(stale);
-    platform::PressedKey press;
-    while (platform::input().takeKeyPress(press)) {
-    }
+int32_t InputDevices::takeWheelSteps() {
+    MouseSample sample;
+    pollMouse(sample);
+    return std::exchange(wheelSteps, 0);
 }
 
 int InputDevices::pollMouse(MouseSample& out) {
@@ -144,6 +180,8 @@ int InputDevices::pollMouse(MouseSample& out) {
             mouseY += out.dy;
         }
         out.wheel = sign(snap.wheel);
+        // Bounded: a program that never takes them does not gather them without end.
+        wheelSteps = std::clamp(wheelSteps + snap.wheel, -kWheelStepsKept, kWheelStepsKept);
         lastDx = out.dx;
         lastDy = out.dy;
         lastWheel = out.wheel;

@@ -47,15 +47,20 @@ public:
     void pollKeyboard();
     bool keyIsDown(int code) const;
     char keyChar(int code);  // with the Shift keys as they are now
-    // The character of the oldest key press that has one, 0 when none is
-    // queued: every press yields its character once, in order.
-    char readTypedChar();
+    // The oldest key stroke not yet taken, false when none: every press and
+    // release once, in order. A press's text is what it typed (UTF-8); where
+    // the platform types no text, the key's character in the current layout.
+    bool takeKeyStroke(platform::KeyStroke& out);
+    // The character of the oldest key press that typed one, as its UTF-8
+    // bytes; Backspace gives "\b" and Enter "\n"; empty when none is queued.
+    // Every press yields its character once, in order; auto-repeats none.
+    std::string readTypedChar();
     bool anyKey();
-    // The text-line input's typing since the last call: `typed` gets the UTF-8
-    // text typed; the result is Backspace (8), Enter (10) or 0. On a platform
-    // without text input, typed stays empty and the result is readTypedChar's.
+    // The text-line input's typing since the last call: `typed` gets the
+    // UTF-8 text typed, up to the first Backspace (8) or Enter (10), which is
+    // the result; 0 when all was taken.
     char readTyping(std::string& typed);
-    // Forgets the text and key presses so far, before a line input starts.
+    // Forgets the text and key strokes so far, before a line input starts.
     void discardTypedText();
 
     // Mouse: the frame's first poll reads the movement, later polls repeat it.
@@ -91,4 +96,10 @@ public:
     int16_t lastDx = 0;
     int16_t lastDy = 0;
     int16_t lastWheel = 0;
+    int32_t wheelSteps = 0;  // notches turned and not yet taken (takeWheelSteps)
+    std::string typedAhead;  // characters of a press's text that readTypedChar has still to give
+
+    // The wheel's notches since the last call, signed; reading the mouse
+    // gathers them.
+    int32_t takeWheelSteps();
 };

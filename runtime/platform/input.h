@@ -30,12 +30,20 @@ struct JoystickSnapshot {
     uint8_t buttons[32] = {};
 };
 
-// One key going down, with the Shift state of that moment: a queue of these
-// keeps every press, however fast the keys come and however seldom the
-// program reads them.
-struct PressedKey {
+// One key going down or up, with the modifier keys as they were at that
+// moment: a queue of these keeps every key in order, however fast the keys
+// come and however seldom the program reads them. A press carries the text it
+// typed with the desktop's layout, dead keys and input methods (UTF-8, empty
+// when it typed none); text an input method commits without a key of its own
+// comes as a press of code 0.
+struct KeyStroke {
     uint8_t code = 0;  // the runtime's scan code
+    bool pressed = true;  // false: released
+    bool repeat = false;  // the keyboard's auto-repeat of a key held down
     bool shift = false;
+    bool control = false;
+    bool alt = false;
+    std::string text;
 };
 
 class InputBackend {
@@ -51,18 +59,13 @@ public:
     virtual void keyboardSnapshot(uint8_t keys[256]) = 0;
     // True while `window` has the keyboard focus.
     virtual bool hasKeyboardFocus(uint32_t window) = 0;
-    // The oldest key press not yet taken, false when there is none. A held
-    // key (auto-repeat) is one press.
-    virtual bool takeKeyPress(PressedKey& out) = 0;
+    // The oldest key stroke not yet taken, false when there is none.
+    virtual bool takeKeyStroke(KeyStroke& out) = 0;
+    // Whether presses carry the text they typed; without, characters come
+    // from keyCharacter.
+    virtual bool typesText() { return false; }
     // Character of a key in the current layout, 0 when it has none.
     virtual char keyCharacter(int scanCode, bool shift) = 0;
-    // Moves the text typed since the last call (UTF-8, with the desktop's
-    // layouts, dead keys and input methods applied) into `out`. False when
-    // the backend has no text input; characters then come from the keys.
-    virtual bool takeTypedText(std::string& out) {
-        out.clear();
-        return false;
-    }
 
     virtual void mouseSnapshot(MouseSnapshot& out) = 0;
     // Relative mode hides the pointer and reports movement only.

@@ -1,7 +1,7 @@
 // platform: the keyboard and mouse state that an event pump gathers, shared
 // by the backends. A key or button pressed and released between two reads
-// still reads as down once, so short taps are never lost; key presses also
-// queue up in order, for the typed characters.
+// still reads as down once, so short taps are never lost; key strokes also
+// queue up in order, with the text each press typed.
 #pragma once
 
 #include <array>    // Required for: std::array
@@ -9,6 +9,7 @@
 #include <cstring>  // Required for: std::memcpy, std::strlen
 #include <deque>    // Required for: std::deque
 #include <string>   // Required for: std::string
+#include <utility>  // Required for: std::move
 
 #include "runtime/platform/input.h"
 
@@ -17,13 +18,30 @@ namespace platform {
 class InputSnapshot {
 public:
     // --- Events, as the pump sees them ---
-    void key(int code, bool down) {
+    // `timeMs` is when the event came (the platform's milliseconds).
+    void key(int code, bool down, uint32_t timeMs = 0) {
+        textTarget = false;
         if (code <= 0 || code > 255) return;
         auto i = static_cast<size_t>(code);
-        // A key already down is repeating: that is not a new press.
-        if (down && keys[i] == 0) queuePress(static_cast<uint8_t>(code));
-        keys[i] = down ? 0x80 : 0;
-        if (down) latched[i] = 0x80;
+        if (!down) {
+            if (keys[i] != 0) queueStroke(i, false, false);
+            keys[i] = 0;
+            return;
+        }
+        if (keys[i] == 0) {
+            pressedAt[i] = timeMs;
+            keys[i] = latched[i] = 0x80;
+            queueStroke(i, true, false);
+        } else if (timeMs - pressedAt[i] < kQuickestRepeatMs) {
+            // Down again too soon for an auto-repeat: the platform took a quick
+            // release and press of the same key for one. Both are kept.
+            queueStroke(i, false, false);
+            pressedAt[i] = timeMs;
+            queueStroke(i, true, false);
+        } else {
+            queueStroke(i, true, true);
+        }
+        textTarget = true;
     }
     void motion(int x, int y, int dx, int dy) {
         mouse.x = x;
@@ -37,10 +55,16 @@ public:
         if (down) buttonsLatched[index] = true;
     }
     void wheel(int steps) { mouse.wheel += steps; }
-    // Typed text; what no one takes is kept up to a bound, never without end.
+    // Typed text: it belongs to the press just before it; text that follows
+    // no press is a press of its own, of code 0.
     void text(const char* utf8) {
         const size_t count = std::strlen(utf8);
-        if (typed.size() + count <= kTypedTextLimit) typed.append(utf8, count);
+        if (!textTarget || strokes.empty()) {
+            pushStroke(KeyStroke{});
+            textTarget = true;
+        }
+        std::string& typed = strokes.back().text;
+        if (typed.size() + count <= kTextLimit) typed.append(utf8, count);
     }
     // One pump has ended: the next keyboard read takes a fresh snapshot.
     void pumped() { pumpedSinceRead = true; }
@@ -56,18 +80,13 @@ public:
         }
         std::memcpy(out, snapshot.data(), 256);
     }
-    // The oldest press not yet taken.
-    bool takePress(PressedKey& out) {
-        if (presses.empty()) return false;
-        out = presses.front();
-        presses.pop_front();
+    // The oldest stroke not yet taken.
+    bool takeStroke(KeyStroke& out) {
+        if (strokes.empty()) return false;
+        out = std::move(strokes.front());
+        strokes.pop_front();
+        if (strokes.empty()) textTarget = false;
         return true;
-    }
-    // The text typed since the last take.
-    std::string takeText() {
-        std::string out;
-        out.swap(typed);
-        return out;
     }
     // Position, movement and wheel since the last read; buttons down now or
     // pressed since the last read.
@@ -81,15 +100,28 @@ public:
     }
 
 private:
-    static constexpr size_t kTypedTextLimit = 4096;
-    // Presses no one takes are bounded too; the newest are the ones kept.
-    static constexpr size_t kPressLimit = 256;
-    static constexpr size_t kLeftShift = 42;
-    static constexpr size_t kRightShift = 54;
+    // Strokes no one takes are bounded, and so is one press's text; the
+    // newest strokes are the ones kept.
+    static constexpr size_t kStrokeLimit = 512;
+    static constexpr size_t kTextLimit = 256;
+    // Keyboards repeat a held key after 150 ms at the very soonest.
+    static constexpr uint32_t kQuickestRepeatMs = 150;
 
-    void queuePress(uint8_t code) {
-        if (presses.size() == kPressLimit) presses.pop_front();
-        presses.push_back({code, keys[kLeftShift] != 0 || keys[kRightShift] != 0});
+    bool down(size_t code) const { return keys[code] != 0; }
+    void queueStroke(size_t code, bool pressed, bool repeat) {
+        KeyStroke stroke;
+        stroke.code = static_cast<uint8_t>(code);
+        stroke.pressed = pressed;
+        stroke.repeat = repeat;
+        // A modifier's own press counts; its release is seen as it was.
+        stroke.shift = down(42) || down(54);
+        stroke.control = down(29) || down(157);
+        stroke.alt = down(56) || down(184);
+        pushStroke(std::move(stroke));
+    }
+    void pushStroke(KeyStroke stroke) {
+        if (strokes.size() == kStrokeLimit) strokes.pop_front();
+        strokes.push_back(std::move(stroke));
     }
 
     std::array<uint8_t, 256> keys{};
@@ -99,8 +131,9 @@ private:
     MouseSnapshot mouse;
     bool buttonsDown[3] = {};
     bool buttonsLatched[3] = {};
-    std::string typed;
-    std::deque<PressedKey> presses;
+    std::array<uint32_t, 256> pressedAt{};
+    std::deque<KeyStroke> strokes;
+    bool textTarget = false;  // the last stroke is a press that text joins
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The input object and the input commands over the scripted input backend.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "runtime/input/input_commands.h"
 #include "runtime/input/input_devices.h"
@@ -154,6 +155,28 @@ TEST_F(InputCommands, TypedKeyTakesShiftAsItWasAtThePress) {
     EXPECT_STREQ(typedKey().data, "H");
     EXPECT_STREQ(typedKey().data, "i");
     EXPECT_STREQ(typedKey().data, "");
+}
+
+TEST_F(InputCommands, TypedKeyGivesWhatTheLayoutTypedAsUtf8OnceEach) {
+    input.textInput = true;
+    input.tap(26, "\xC3\xBC");  // a German layout's u-umlaut
+    input.press(42);
+    input.tap(39, ":");  // shifted punctuation
+    input.release(42);
+    input.tap(13);  // a dead key: nothing yet...
+    input.tap(18, "\xC3\xA9");  // ...then the letter it made
+    input.tap(0, "\xE6\x97\xA5\xE6\x9C\xAC");  // an input method's word, one character at a time
+    input.tap(14);
+    input.tap(41, "`");
+    input.tap(28);
+    input.press(30, "a");
+    input.press(30, "a");  // the keyboard's auto-repeat
+    const std::vector<std::string> expected = {"\xC3\xBC", ":", "\xC3\xA9", "\xE6\x97\xA5", "\xE6\x9C\xAC",
+                                               "\b", "`", "\n", "a", ""};
+    for (const std::string& e : expected) {
+        const RtString got = typedKey();
+        EXPECT_EQ(std::string(got.data, got.length), e);
+    }
 }
 
 TEST_F(InputCommands, PressesBeforeALineInputAreNotTheLines) {

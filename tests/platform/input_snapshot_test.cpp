@@ -1,9 +1,11 @@
 // The keyboard and mouse snapshot of the event pump: taps between reads are
-// not lost, and reads between pumps repeat one snapshot; typed text is taken once.
+// not lost, and reads between pumps repeat one snapshot; key strokes queue
+// in order with their modifiers and text.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "runtime/platform/input_snapshot.h"
 
@@ -85,61 +87,97 @@ TEST(InputSnapshot, MouseMovementAndWheelAddUpAndClickIsNotLost) {
     EXPECT_FALSE(m.left);
 }
 
-TEST(InputSnapshot, TypedTextIsTakenOnceAndBoundedWhileNoOneTakesIt) {
-    platform::InputSnapshot s;
-    s.text("A");
-    s.text("\xC3\xA9");
-    s.text("\xE2\x82\xAC");
-    EXPECT_EQ(s.takeText(), "A\xC3\xA9\xE2\x82\xAC");
-    EXPECT_EQ(s.takeText(), "");
-    const std::string chunk(1000, 'x');
-    for (int i = 0; i < 100; ++i) s.text(chunk.c_str());
-    EXPECT_EQ(s.takeText().size(), 4000u) << "what no one takes does not grow without end";
-    s.text("after");
-    EXPECT_EQ(s.takeText(), "after");
-}
-
-TEST(InputSnapshot, KeyPressesQueueInOrderWithTheirShiftAndRepeatsAreNoPresses) {
-    platform::InputSnapshot s;
-    s.key(30, true);
-    s.key(30, true);  // auto-repeat
-    s.key(30, false);
-    s.key(42, true);
-    s.key(30, true);
-    s.key(30, false);
-    s.key(42, false);
-    s.key(0, true);  // no such key
-    s.key(48, true);
-    s.pumped();
-    struct Expected {
-        int code;
-        bool shift;
-    };
-    for (Expected e : {Expected{30, false}, Expected{42, false}, Expected{30, true}, Expected{48, false}}) {
-        platform::PressedKey p;
-        ASSERT_TRUE(s.takePress(p));
-        EXPECT_EQ(p.code, e.code);
-        EXPECT_EQ(p.shift, e.shift);
+// What a stroke queue holds, one line a stroke: "+30 s" a press of code 30
+// with Shift held, "-30" its release, "*30" an auto-repeat; typed text after '='.
+std::vector<std::string> strokes(platform::InputSnapshot& s) {
+    std::vector<std::string> out;
+    platform::KeyStroke k;
+    while (s.takeStroke(k)) {
+        std::string line = (k.repeat ? "*" : k.pressed ? "+" : "-") + std::to_string(k.code);
+        if (k.shift) line += " s";
+        if (k.control) line += " c";
+        if (k.alt) line += " a";
+        if (!k.text.empty()) line += " =" + k.text;
+        out.push_back(line);
     }
-    platform::PressedKey p;
-    EXPECT_FALSE(s.takePress(p));
+    return out;
 }
 
-TEST(InputSnapshot, PressesNoOneTakesAreBoundedAndTheNewestKept) {
+TEST(InputSnapshot, StrokesQueueInOrderWithTheModifiersOfTheirMoment) {
+    platform::InputSnapshot s;
+    // Overlapping keys, all within one pump: a quick typist's "Hi!".
+    s.key(42, true, 0);
+    s.key(35, true, 1);
+    s.text("H");
+    s.key(42, false, 2);
+    s.key(23, true, 3);
+    s.text("i");
+    s.key(35, false, 4);
+    s.key(54, true, 5);
+    s.key(2, true, 6);
+    s.text("!");
+    s.key(23, false, 7);
+    s.key(2, false, 8);
+    s.key(54, false, 9);
+    s.key(29, true, 10);
+    s.key(56, true, 11);
+    s.key(30, true, 12);  // Control+Alt+A types nothing
+    s.key(0, true, 13);   // no such key: no stroke, and no text of its own
+    s.pumped();
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+42 s", "+35 s =H", "-42 s", "+23 =i", "-35", "+54 s",
+                                                    "+2 s =!", "-23 s", "-2 s", "-54 s", "+29 c", "+56 c a",
+                                                    "+30 c a"}));
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{})) << "each stroke is taken once";
+}
+
+TEST(InputSnapshot, TextJoinsItsPressAndTextOfNoKeyIsAPressOfItsOwn) {
+    platform::InputSnapshot s;
+    s.key(26, true, 0);  // a dead key: no text yet
+    s.key(26, false, 10);
+    s.key(30, true, 20);
+    s.text("\xC3\xA1");  // the layout joined it with the next key
+    s.text("!");         // a second event for the same press
+    s.key(30, false, 30);
+    s.text("\xE6\x97\xA5\xE6\x9C\xAC");  // an input method's word
+    s.key(11, true, 40);
+    s.key(11, false, 50);
+    s.text("x");  // after a release: no press of a key to join
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+26", "-26", "+30 =\xC3\xA1!", "-30",
+                                                    "+0 =\xE6\x97\xA5\xE6\x9C\xAC", "+11", "-11", "+0 =x"}));
+}
+
+TEST(InputSnapshot, AutoRepeatIsMarkedButAQuickSecondPressIsAPress) {
+    platform::InputSnapshot s;
+    // Held: the keyboard repeats it after half a second, with text each time.
+    s.key(30, true, 1000);
+    s.text("a");
+    s.key(30, true, 1500);
+    s.text("a");
+    s.key(30, true, 1533);
+    s.text("a");
+    s.key(30, false, 1540);
+    // "oo" typed within a millisecond, where the platform saw no release in
+    // between and took the second press for a repeat.
+    s.key(24, true, 2000);
+    s.text("o");
+    s.key(24, true, 2001);
+    s.text("o");
+    s.key(24, false, 2002);
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+30 =a", "*30 =a", "*30 =a", "-30", "+24 =o", "-24",
+                                                    "+24 =o", "-24"}));
+}
+
+TEST(InputSnapshot, StrokesNoOneTakesAreBoundedAndTheNewestKept) {
     platform::InputSnapshot s;
     for (int i = 0; i < 1000; ++i) {
-        s.key(2 + i % 10, true);
-        s.key(2 + i % 10, false);
+        s.key(2 + i % 10, true, static_cast<uint32_t>(i * 1000));
+        for (int part = 0; part < 3; ++part) s.text(std::string(100, 'x').c_str());  // the third is too much
+        s.key(2 + i % 10, false, static_cast<uint32_t>(i * 1000 + 500));
     }
-    int count = 0;
-    int last = 0;
-    platform::PressedKey p;
-    while (s.takePress(p)) {
-        ++count;
-        last = p.code;
-    }
-    EXPECT_EQ(count, 256);
-    EXPECT_EQ(last, 2 + 999 % 10);
+    std::vector<std::string> kept = strokes(s);
+    ASSERT_EQ(kept.size(), 512u);
+    EXPECT_EQ(kept.back(), "-" + std::to_string(2 + 999 % 10));
+    EXPECT_EQ(kept[kept.size() - 2], "+" + std::to_string(2 + 999 % 10) + " =" + std::string(200, 'x'));
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ public:
 
     bool open() override { return true; }
     void close() override {}
+    // Each frame lets go of the last frame's key and presses its own, with
+    // the frame's text; text in a frame without a key is a press of no key.
     void keyboardSnapshot(uint8_t keys[256]) override {
         std::memset(keys, 0, 256);
         const int read = reads++;
@@ -44,27 +46,29 @@ public:
         if (read % 2 == 0 && probe) probes.push_back(probe());
         const int code = frame < script.size() ? script[frame] : 28;
         if (code != 0) keys[code] = 0x80;
-        if (code != 0 && code != lastCode) presses.push_back({static_cast<uint8_t>(code), false});
-        lastCode = code;
+        if (read % 2 == 1) {
+            const std::string text = textInput && frame < typed.size() ? typed[frame] : "";
+            if (lastCode != 0 && code != lastCode) strokes.push_back(stroke(lastCode, false, ""));
+            if (code != 0 && code != lastCode) {
+                strokes.push_back(stroke(code, true, text));
+            } else if (!text.empty()) {
+                strokes.push_back(stroke(0, true, text));
+            }
+            lastCode = code;
+        }
     }
-    bool takeKeyPress(platform::PressedKey& out) override {
-        if (presses.empty()) return false;
-        out = presses.front();
-        presses.pop_front();
+    bool takeKeyStroke(platform::KeyStroke& out) override {
+        if (reads == 0 && textInput && !typedBefore.empty()) {
+            strokes.push_back(stroke(0, true, typedBefore));
+            typedBefore.clear();
+        }
+        if (strokes.empty()) return false;
+        out = strokes.front();
+        strokes.pop_front();
         return true;
     }
     bool hasKeyboardFocus(uint32_t) override { return true; }
-    bool takeTypedText(std::string& out) override {
-        out.clear();
-        if (!textInput) return false;
-        if (reads == 0) {
-            out = typedBefore;
-        } else if (const size_t frame = static_cast<size_t>((reads - 1) / 2); frame < typed.size() && frame != taken) {
-            out = typed[frame];
-            taken = frame;
-        }
-        return true;
-    }
+    bool typesText() override { return textInput; }
     char keyCharacter(int scanCode, bool) override {
         static constexpr char kRows[][11] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
         static constexpr int kFirst[] = {2, 16, 30, 44};
@@ -85,10 +89,17 @@ public:
     void playForce(int, int, int, int, uint32_t, int) override {}
 
 private:
+    static platform::KeyStroke stroke(int code, bool pressed, const std::string& text) {
+        platform::KeyStroke k;
+        k.code = static_cast<uint8_t>(code);
+        k.pressed = pressed;
+        k.text = text;
+        return k;
+    }
+
     int reads = 0;
-    size_t taken = SIZE_MAX;
     int lastCode = 0;
-    std::deque<platform::PressedKey> presses;
+    std::deque<platform::KeyStroke> strokes;
 };
 
 class OnScreen : public GlDrawing {

@@ -54,7 +54,7 @@ TEST_F(TextFieldTest, EditingKeys) {
         {"home", 2, Key::Home, "abc", 0},
         {"end", 1, Key::End, "abc", 3},
         {"insert", 1, 'X', "aXbc", 2},
-        {"insert high byte", 3, 200, "abc\xC8", 4},
+        {"insert a Latin-1 letter as UTF-8", 3, 200, "abc\xC3\x88", 4},
         {"no insert of 127", 1, 127, "abc", 1},
         {"no insert of F1", 1, Key::F1, "abc", 1},
     };
@@ -66,6 +66,39 @@ TEST_F(TextFieldTest, EditingKeys) {
         EXPECT_EQ(content(), c.textAfter) << c.name;
         EXPECT_EQ(field.getCaretPosition(), c.caretAfter) << c.name;
         EXPECT_TRUE(e.isConsumed()) << c.name;
+    }
+}
+
+// The text is UTF-8 and the caret moves over whole characters; a byte that
+// starts no valid sequence is a character of its own.
+TEST_F(TextFieldTest, EditsWholeCharactersOfUtf8Text) {
+    const std::string start = "J\xC3\xBC\xE2\x82\xAC\xFFx";  // J, u-umlaut, euro sign, a stray byte, x
+    struct Case {
+        const char* name;
+        unsigned caretBefore;
+        int key;
+        const char* typed;  // the event's text, when it is not the key's own
+        const char* textAfter;
+        unsigned caretAfter;
+    } cases[] = {
+        {"right over two bytes", 1, Key::Right, nullptr, "J\xC3\xBC\xE2\x82\xAC\xFFx", 2},
+        {"end counts characters", 0, Key::End, nullptr, "J\xC3\xBC\xE2\x82\xAC\xFFx", 5},
+        {"backspace takes the whole letter", 2, Key::Backspace, nullptr, "J\xE2\x82\xAC\xFFx", 1},
+        {"delete takes the whole sign", 2, Key::Delete, nullptr, "J\xC3\xBC\xFFx", 2},
+        {"delete takes the stray byte", 3, Key::Delete, nullptr, "J\xC3\xBC\xE2\x82\xACx", 3},
+        {"typed text goes in whole", 2, 0, "\xC3\x9F", "J\xC3\xBC\xC3\x9F\xE2\x82\xAC\xFFx", 3},
+        {"typed text of several characters", 4, 0, "\xE6\x97\xA5\xE6\x9C\xAC", "J\xC3\xBC\xE2\x82\xAC\xFF\xE6\x97\xA5\xE6\x9C\xACx", 6},
+        {"a key that typed nothing", 1, 'e', "", "J\xC3\xBC\xE2\x82\xAC\xFFx", 1},
+    };
+    for (const Case& c : cases) {
+        field.setText(RtString(start.c_str()));
+        field.setCaretPosition(c.caretBefore);
+        KeyEvent e = c.typed == nullptr ? keyEvent(&field, c.key)
+                                        : KeyEvent(&field, false, false, false, false, KeyEvent::Pressed, false,
+                                                   Key(c.key), RtString(c.typed));
+        field.keyPressed(e);
+        EXPECT_EQ(content(), c.textAfter) << c.name;
+        EXPECT_EQ(field.getCaretPosition(), c.caretAfter) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 // keys, and mouse state changes to mouse inputs.
 #include "toolkit/backend/korvaneinput.h"
 
+#include "runtime/core/utf8.h"
 #include "toolkit/backend/runtimecommands.h"
 #include "toolkit/exception.h"
 #include "toolkit/rtlist.h"
@@ -125,7 +126,7 @@ void KorvaneInput::pollMouseInput() {
     int32_t left = 0;
     int32_t right = 0;
     runtime.mouseState(x, y, left, right);
-    const int32_t wheel = runtime.mouseAxis(2);
+    const int32_t wheel = runtime.takeWheelSteps();
     const int32_t middle = runtime.mouseAxis(5);
     const int32_t stamp = timeStampOf(runtime.elapsedMillis());
 
@@ -134,12 +135,12 @@ void KorvaneInput::pollMouseInput() {
         lastX = x;
         lastY = y;
     }
-    if (wheel != lastWheel) {
-        if (wheel < 0) {
-            queueMouse(MouseInput::Empty, MouseInput::WheelMovedDown, x, y, stamp);
-        } else if (wheel > 0) {
-            queueMouse(MouseInput::Empty, MouseInput::WheelMovedUp, x, y, stamp);
-        }
+    // One input a notch: two notches within a frame scroll two steps.
+    for (int32_t step = 0; step < wheel; ++step) {
+        queueMouse(MouseInput::Empty, MouseInput::WheelMovedUp, x, y, stamp);
+    }
+    for (int32_t step = 0; step > wheel; --step) {
+        queueMouse(MouseInput::Empty, MouseInput::WheelMovedDown, x, y, stamp);
     }
     lastWheel = wheel;
 
@@ -164,69 +165,111 @@ void KorvaneInput::pollMouseInput() {
 
 void KorvaneInput::pollKeyInput() {
     RuntimeCommands& runtime = runtimeCommands();
-    bool down[256] = {};
-    for (int32_t code = 1; code <= 255; ++code) {
-        down[code] = runtime.keyDown(code);
-    }
     const double now = runtime.elapsedMillis();
-    // Shift+Tab typed as one chord arrives in one poll, and Tab's code comes
-    // before the Shift keys': Tab takes the Shift keys as this poll reads them.
-    const bool shiftHeld = down[42] || down[54];
+    KeyStroke stroke;
+    while (runtime.takeKeyStroke(stroke)) {
+        if (stroke.repeat) {
+            continue;  // held keys repeat at the toolkit's own pace, below
+        }
+        if (stroke.pressed) {
+            press(stroke, now);
+        } else {
+            release(stroke.code);
+        }
+    }
     for (int32_t code = 1; code <= 255; ++code) {
-        if (!down[code]) {
-            if (keyState[code] == 1) {
-                queueKey(code, false, shiftHeld, now);
-            }
-        } else if (keyState[code] == 0) {
-            queueKey(code, true, shiftHeld, now);
-        } else if (now >= repeatDue[code]) {
-            queueKey(code, true, shiftHeld, now);
-            // A steady beat; a poll that came more than a beat late starts it again
-            // instead of catching up with a burst.
-            repeatDue[code] += RepeatInterval;
-            if (repeatDue[code] <= now) {
-                repeatDue[code] = now + RepeatInterval;
-            }
+        if (keyState[code] == 0 || now < repeatDue[code]) {
+            continue;
+        }
+        listAppend(keyQueue, held[code]);
+        // A steady beat; a poll that came more than a beat late starts it again
+        // instead of catching up with a burst.
+        repeatDue[code] += RepeatInterval;
+        if (repeatDue[code] <= now) {
+            repeatDue[code] = now + RepeatInterval;
         }
     }
 }
 
-void KorvaneInput::pushKeyInput(int32_t scanCode, bool pressed) {
-    queueKey(scanCode & 0xFF, pressed, shiftKeyState(), runtimeCommands().elapsedMillis());
-}
-
-void KorvaneInput::queueKey(int32_t code, bool pressed, bool shiftHeld, double now) {
-    KeyInput input(convertKey(code), pressed ? KeyInput::Pressed : KeyInput::Released);
+void KorvaneInput::press(const KeyStroke& stroke, double now) {
+    const int32_t code = stroke.code;
+    const RtString text(stroke.text.data(), uint32_t(stroke.text.size()));
+    KeyInput input(keyOf(code, stroke.shift, text), KeyInput::Pressed);
+    input.setText(text);
     input.setNumericPad(code == 55 || inRange(code, 71, 82) || code == 181);
-    // Tab also carries the Shift keys, so that Shift+Tab can go back.
-    input.setShiftPressed(code == 42 || code == 54 || (code == 15 && shiftHeld));
-    input.setControlPressed(code == 29 || code == 157);
-    input.setAltPressed(code == 56 || code == 184);
+    input.setShiftPressed(stroke.shift);
+    input.setControlPressed(stroke.control);
+    input.setAltPressed(stroke.alt);
     input.setMetaPressed(code == 219 || code == 220);
     listAppend(keyQueue, input);
-    if (pressed && keyState[code] == 0) {
-        repeatDue[code] = now + RepeatDelay;
+    if (code == 0) {
+        // Text of no key (an input method's): typed at once, never held.
+        input.setType(KeyInput::Released);
+        input.setText(RtString());
+        listAppend(keyQueue, input);
+        return;
     }
-    keyState[code] = pressed ? 1 : 0;
+    held[code] = input;
+    keyState[code] = 1;
+    repeatDue[code] = now + RepeatDelay;
+}
+
+void KorvaneInput::release(int32_t code) {
+    if (keyState[code] == 0) {
+        return;
+    }
+    KeyInput input = held[code];
+    input.setType(KeyInput::Released);
+    input.setText(RtString());
+    listAppend(keyQueue, input);
+    keyState[code] = 0;
+}
+
+void KorvaneInput::pushKeyInput(int32_t scanCode, bool pressed) {
+    const int32_t code = scanCode & 0xFF;
+    if (!pressed) {
+        release(code);
+        return;
+    }
+    KeyStroke stroke;
+    stroke.code = uint8_t(code);
+    stroke.shift = shiftKeyState() || code == 42 || code == 54;
+    stroke.control = keyState[29] == 1 || keyState[157] == 1 || code == 29 || code == 157;
+    stroke.alt = keyState[56] == 1 || keyState[184] == 1 || code == 56 || code == 184;
+    const RtString text = convertKey(code).getText();
+    stroke.text.assign(text.data, text.length);
+    press(stroke, runtimeCommands().elapsedMillis());
 }
 
 bool KorvaneInput::shiftKeyState() const { return keyState[42] == 1 || keyState[54] == 1; }
 
-Key KorvaneInput::convertKey(int32_t scanCode) const {
-    const int32_t code = scanCode & 0xFF;
+Key KorvaneInput::keyOf(int32_t code, bool shift, const RtString& text) const {
     for (const FixedKey& fixed : fixedKeys) {
         if (fixed.scanCode == code) {
             return Key(fixed.value);
         }
     }
-    int32_t character = int32_t(keyTable[code] & 0xFF);
-    const bool shift = shiftKeyState();
+    if (text.length > 0) {
+        // One character below 256 is its own key value; other text has none.
+        uint32_t codePoint = 0;
+        const size_t bytes = utf8Character(text.data, text.length, codePoint);
+        return Key(bytes == text.length && codePoint < 256 ? int32_t(codePoint) : 0);
+    }
+    const uint32_t entry = keyTable[code];
+    if (entry > 0xFF) {
+        return Key(0);  // a key's name is no character
+    }
+    int32_t character = int32_t(entry);
     if (shift && inRange(character, 'a', 'z')) {
         character -= 'a' - 'A';
     } else if (!shift && inRange(character, 'A', 'Z')) {
         character += 'a' - 'A';
     }
     return Key(character);
+}
+
+Key KorvaneInput::convertKey(int32_t scanCode) const {
+    return keyOf(scanCode & 0xFF, shiftKeyState(), RtString());
 }
 
 }  // namespace lmt

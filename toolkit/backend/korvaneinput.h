@@ -1,12 +1,14 @@
-// toolkit/backend: polls the runtime's keyboard and mouse once per frame and
-// queues the changes as toolkit inputs, oldest first.
+// toolkit/backend: takes the runtime's key strokes in the order they came and
+// polls its mouse once per frame, and queues them as toolkit inputs, oldest first.
 #pragma once
 
 #include <cstdint>
 
 #include "runtime/core/rt_array.h"
+#include "runtime/input/input_commands.h"  // Required for: KeyStroke
 #include "toolkit/input.h"
 #include "toolkit/key.h"
+#include "toolkit/keyinput.h"
 
 namespace lmt {
 
@@ -26,20 +28,25 @@ public:
 
     // Mouse inputs carry the runtime clock's milliseconds as their time stamp.
     void pollMouseInput();
-    // A key going down queues one pressed input; held, it repeats like a
-    // desktop's keyboard: after RepeatDelay, every RepeatInterval. Its release
-    // queues one released input.
+    // Every key stroke the runtime queued, once, in order: a press queues one
+    // pressed input with the modifiers of its moment and the text it typed;
+    // held, it repeats like a desktop's keyboard: after RepeatDelay, every
+    // RepeatInterval. Its release queues one released input.
     void pollKeyInput();
     void pushKeyInput(int32_t scanCode, bool pressed);
-    // The toolkit key of a runtime scan code; letters follow the Shift keys' state.
+    // The toolkit key of a runtime scan code typing no text; letters follow
+    // the Shift keys' state, keys with neither a name nor a character give 0.
     Key convertKey(int32_t scanCode) const;
 
 private:
     void queueMouse(int32_t button, int32_t type, int32_t x, int32_t y, int32_t timeStamp);
-    void queueKey(int32_t code, bool pressed, bool shiftHeld, double now);
+    void press(const KeyStroke& stroke, double now);
+    void release(int32_t code);
+    Key keyOf(int32_t code, bool shift, const RtString& text) const;
     bool shiftKeyState() const;
 
     uint8_t keyState[256] = {};
+    KeyInput held[256];  // the input of each key down, for its repeats and its release
     uint32_t keyTable[256] = {};
     RtArray<KeyInput> keyQueue;
     RtArray<MouseInput> mouseQueue;

@@ -50,6 +50,8 @@ public:
         ::mouseState(x, y, left, right);
     }
     int32_t mouseAxis(int32_t axis) override { return ::mouseAxis(axis); }
+    bool takeKeyStroke(KeyStroke& stroke) override { return ::takeKeyStroke(stroke); }
+    int32_t takeWheelSteps() override { return ::takeWheelSteps(); }
     double elapsedMillis() override { return ::elapsedMillis(); }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/core/rt_string.h"
+#include "runtime/input/input_commands.h"  // Required for: KeyStroke
 
 namespace lmt {
 
@@ -43,6 +44,10 @@ public:
     virtual bool keyDown(int32_t scanCode) = 0;
     virtual void mouseState(int32_t& x, int32_t& y, int32_t& left, int32_t& right) = 0;
     virtual int32_t mouseAxis(int32_t axis) = 0;
+    // Every key pressed and released, in order, with its modifiers and typed
+    // text; and the wheel's notches since the last call.
+    virtual bool takeKeyStroke(KeyStroke& stroke) = 0;
+    virtual int32_t takeWheelSteps() = 0;
     // Milliseconds of the runtime's one clock.
     virtual double elapsedMillis() = 0;
 };

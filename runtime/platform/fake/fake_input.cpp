@@ -6,16 +6,40 @@
 
 namespace platform::fake {
 
-void FakeInput::press(int code) {
-    auto i = static_cast<size_t>(code);
-    if (keys[i] == 0) presses.push_back({static_cast<uint8_t>(code), keys[42] != 0 || keys[54] != 0});
-    keys[i] = 0x80;
+namespace {
+
+KeyStroke strokeOf(const std::array<uint8_t, 256>& keys, int code, bool pressed) {
+    KeyStroke stroke;
+    stroke.code = static_cast<uint8_t>(code);
+    stroke.pressed = pressed;
+    stroke.shift = keys[42] != 0 || keys[54] != 0;
+    stroke.control = keys[29] != 0 || keys[157] != 0;
+    stroke.alt = keys[56] != 0 || keys[184] != 0;
+    return stroke;
 }
 
-bool FakeInput::takeKeyPress(PressedKey& out) {
-    if (presses.empty()) return false;
-    out = presses.front();
-    presses.pop_front();
+}  // namespace
+
+void FakeInput::press(int code, const std::string& text) {
+    auto i = static_cast<size_t>(code);
+    const bool repeat = keys[i] != 0;
+    keys[i] = 0x80;
+    KeyStroke stroke = strokeOf(keys, code, true);
+    stroke.repeat = repeat;
+    stroke.text = text;
+    strokes.push_back(stroke);
+}
+
+void FakeInput::release(int code) {
+    auto i = static_cast<size_t>(code);
+    if (keys[i] != 0) strokes.push_back(strokeOf(keys, code, false));
+    keys[i] = 0;
+}
+
+bool FakeInput::takeKeyStroke(KeyStroke& out) {
+    if (strokes.empty()) return false;
+    out = strokes.front();
+    strokes.pop_front();
     return true;
 }
 

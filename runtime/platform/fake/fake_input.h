@@ -35,15 +35,17 @@ public:
     int keyboardReads = 0;
     int mouseReads = 0;
     std::vector<std::array<int, 2>> warps;
-    std::deque<PressedKey> presses;  // queued by press(), oldest first
+    std::deque<KeyStroke> strokes;  // queued by press() and release(), oldest first
+    bool textInput = false;        // presses carry the text given them (typesText)
 
-    // A key going down queues a press, as the event pump does; one already
-    // down does not.
-    void press(int code);
-    void release(int code) { keys[static_cast<size_t>(code)] = 0; }
+    // A key going down queues a press with the modifiers held and the text
+    // it types, as the event pump does; one already down queues an
+    // auto-repeat. Letting go of a key that is down queues its release.
+    void press(int code, const std::string& text = {});
+    void release(int code);
     // Down and up again before anyone reads the keyboard.
-    void tap(int code) {
-        press(code);
+    void tap(int code, const std::string& text = {}) {
+        press(code, text);
         release(code);
     }
 
@@ -51,7 +53,8 @@ public:
     void close() override {}
     void keyboardSnapshot(uint8_t out[256]) override;
     bool hasKeyboardFocus(uint32_t) override { return focused; }
-    bool takeKeyPress(PressedKey& out) override;
+    bool takeKeyStroke(KeyStroke& out) override;
+    bool typesText() override { return textInput; }
     char keyCharacter(int scanCode, bool shift) override;
     void mouseSnapshot(MouseSnapshot& out) override;
     void setRelativeMouse(bool on) override { relative = on; }

@@ -84,10 +84,9 @@ char Input::keyCharacter(int scanCode, bool shift) {
     return shift ? shifted(c) : c;
 }
 
-bool Input::takeTypedText(std::string& out) {
+bool Input::typesText() {
     // SDL starts text input with the video on desktops; this makes sure of it.
     if (SDL_IsTextInputActive() == SDL_FALSE) SDL_StartTextInput();
-    out = state.takeText();
     return true;
 }
 

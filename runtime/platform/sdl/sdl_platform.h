@@ -59,9 +59,9 @@ public:
     void close() override;
     void keyboardSnapshot(uint8_t keys[256]) override;
     bool hasKeyboardFocus(uint32_t window) override;
-    bool takeKeyPress(PressedKey& out) override { return state.takePress(out); }
+    bool takeKeyStroke(KeyStroke& out) override { return state.takeStroke(out); }
+    bool typesText() override;
     char keyCharacter(int scanCode, bool shift) override;
-    bool takeTypedText(std::string& out) override;
     void mouseSnapshot(MouseSnapshot& out) override;
     void setRelativeMouse(bool relative) override;
     void showCursor(bool shown) override;

@@ -189,7 +189,7 @@ void Video::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            input.key(keyIndex(event), event.type == SDL_KEYDOWN);
+            input.key(keyIndex(event), event.type == SDL_KEYDOWN, event.key.timestamp);
             break;
         case SDL_TEXTINPUT:
             input.text(event.text.text);

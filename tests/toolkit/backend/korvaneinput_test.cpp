@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "recording_runtime.h"
@@ -45,23 +46,86 @@ TEST_F(InputTest, ScanCodesConvertToToolkitKeys) {
     }
 }
 
-TEST_F(InputTest, ShiftStateOfTheLatestRecordDecidesLetterCase) {
-    runtime.keysDown = {42};
+KeyStroke stroke(int32_t code, bool pressed, const std::string& text = "", bool shift = false,
+                 bool control = false) {
+    KeyStroke k;
+    k.code = uint8_t(code);
+    k.pressed = pressed;
+    k.text = text;
+    k.shift = shift;
+    k.control = control;
+    return k;
+}
+
+// One line an input: "+72 H s" a press of value 72 typing "H" with Shift
+// held, "-97" a release.
+std::vector<std::string> lines(const std::vector<lmt::KeyInput>& inputs) {
+    std::vector<std::string> out;
+    for (const lmt::KeyInput& k : inputs) {
+        std::string line = (k.getType() == lmt::KeyInput::Pressed ? "+" : "-") + std::to_string(k.getKey().getValue());
+        if (k.getText().length > 0) line += " " + std::string(k.getText().data, k.getText().length);
+        if (k.isShiftPressed()) line += " s";
+        if (k.isControlPressed()) line += " c";
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(InputTest, EveryStrokeOfAFrameArrivesOnceInOrderWithItsModifiers) {
+    // "Hi!" by a quick typist, all within one frame: the keys overlap, Shift
+    // goes down and up between them, and a key is pressed twice.
+    runtime.strokes = {stroke(42, true, "", true),   stroke(35, true, "H", true), stroke(42, false, "", true),
+                       stroke(23, true, "i"),         stroke(35, false),          stroke(23, false),
+                       stroke(23, true, "i"),         stroke(54, true, "", true), stroke(2, true, "!", true),
+                       stroke(23, false, "", true),   stroke(54, false, "", true), stroke(2, false),
+                       stroke(15, true, "", true),    stroke(15, false)};
     input.pollInput();
-    runtime.keysDown = {42, 30, 2};
+    EXPECT_EQ(lines(keys()), (std::vector<std::string>{"+1002 s", "+72 H s", "-1002 s", "+105 i", "-72 s", "-105",
+                                                       "+105 i", "+1003 s", "+33 ! s", "-105", "-1003 s",
+                                                       "-33 s", "+9 s", "-9 s"}));
+}
+
+TEST_F(InputTest, TheTypedTextDecidesTheCharacter) {
+    const struct {
+        const char* name;
+        KeyStroke press;
+        const char* pressed;  // the pressed input, as lines() writes it
+    } cases[] = {
+        {"shifted punctuation", stroke(39, true, ":", true), "+58 : s"},
+        {"a layout's own letter", stroke(26, true, "\xC3\xBC"), "+252 \xC3\xBC"},
+        {"a character past 255 has no key value", stroke(18, true, "\xE2\x82\xAC"), "+0 \xE2\x82\xAC"},
+        {"the grave key types its character", stroke(41, true, "`"), "+96 `"},
+        {"the grave key typing nothing (a dead key)", stroke(41, true), "+0"},
+        {"a dead key on a letter's place", stroke(13, true), "+61"},
+        {"Control with a letter types nothing", stroke(30, true, "", false, true), "+97 c"},
+        {"named keys keep their values", stroke(200, true), "+1041"},
+        {"Enter", stroke(28, true), "+10"},
+    };
+    for (const auto& c : cases) {
+        runtime.strokes = {c.press, stroke(c.press.code, false)};
+        input.pollInput();
+        const std::vector<std::string> got = lines(keys());
+        ASSERT_EQ(got.size(), 2u) << c.name;
+        EXPECT_EQ(got[0], c.pressed) << c.name;
+        EXPECT_EQ(got[1][0], '-') << c.name;
+        EXPECT_EQ(got[1].substr(1, got[1].find(' ') - 1), got[0].substr(1, got[0].find(' ') - 1))
+            << c.name << ": a release has the value of its press";
+    }
+    // Text an input method commits without a key: pressed and released at once.
+    runtime.strokes = {stroke(0, true, "\xE6\x97\xA5\xE6\x9C\xAC")};
     input.pollInput();
-    runtime.keysDown = {30};
+    EXPECT_EQ(lines(keys()), (std::vector<std::string>{"+0 \xE6\x97\xA5\xE6\x9C\xAC", "-0"}));
+}
+
+TEST_F(InputTest, AutoRepeatsOfThePlatformAreNotPressesOfTheirOwn) {
+    runtime.strokes = {stroke(30, true, "a")};
     input.pollInput();
-    runtime.keysDown = {};
+    KeyStroke repeat = stroke(30, true, "a");
+    repeat.repeat = true;
+    runtime.strokes = {repeat, repeat, stroke(30, false)};
+    runtime.clock += 100;
     input.pollInput();
-    std::vector<int32_t> values;
-    for (const lmt::KeyInput& k : keys()) values.push_back(k.getKey().getValue());
-    // A held with Shift reads upper case; its release, queued once Shift's
-    // release has been, reads lower case.
-    EXPECT_EQ(values, (std::vector<int32_t>{1002,      // Shift down
-                                            49, 65,    // 1, A (Shift already down)
-                                            49, 1002,  // 1 up, Shift up
-                                            97}));     // A up
+    EXPECT_EQ(lines(keys()), (std::vector<std::string>{"+97 a", "-97"}));
 }
 
 TEST_F(InputTest, KeyGoingDownQueuesOncePressedThenRepeatsSteadilyWhileHeld) {
@@ -157,14 +221,16 @@ TEST_F(InputTest, MouseRecordsComeInTheirOrderWithTheNewPosition) {
     runtime.mouseX = 30;
     runtime.mouseY = 40;
     runtime.left = 1;
-    runtime.wheel = 1;
+    runtime.wheelSteps = 1;
     runtime.middle = 1;
     input.pollInput();
-    input.pollInput();  // nothing changed: the wheel staying at 1 queues nothing
+    runtime.wheelSteps = 1;  // one notch in each of two frames: two steps
+    input.pollInput();
+    input.pollInput();  // nothing changed: nothing queued
     runtime.clock = 1500.0;
     runtime.left = 0;
     runtime.right = 1;
-    runtime.wheel = -1;
+    runtime.wheelSteps = -2;  // two notches within one frame: two steps
     input.pollInput();
     const auto queued = mice();
     // Stamped with the clock's whole milliseconds.
@@ -173,6 +239,7 @@ TEST_F(InputTest, MouseRecordsComeInTheirOrderWithTheNewPosition) {
     } expected[] = {
         {lmt::MouseInput::Moved, 0, 1234},          {lmt::MouseInput::WheelMovedUp, 0, 1234},
         {lmt::MouseInput::Pressed, 1, 1234},        {lmt::MouseInput::Pressed, 3, 1234},
+        {lmt::MouseInput::WheelMovedUp, 0, 1234},   {lmt::MouseInput::WheelMovedDown, 0, 1500},
         {lmt::MouseInput::WheelMovedDown, 0, 1500}, {lmt::MouseInput::Released, 1, 1500},
         {lmt::MouseInput::Pressed, 2, 1500},
     };

@@ -1,6 +1,7 @@
 #include "recording_runtime.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -125,6 +126,54 @@ bool RecordingRuntime::fileExists(const RtString& path) {
 }
 
 bool RecordingRuntime::keyDown(int32_t scanCode) { return keysDown.count(scanCode) != 0; }
+
+namespace {
+
+// What a key types on a US layout, with and without Shift; "" for none.
+std::string typedOnUsLayout(int32_t code, bool shift) {
+    static const std::map<int32_t, std::pair<char, char>> keys = [] {
+        std::map<int32_t, std::pair<char, char>> m;
+        const auto row = [&m](int32_t first, const char* plain, const char* shifted) {
+            for (int32_t i = 0; plain[i] != '\0'; ++i) m[first + i] = {plain[i], shifted[i]};
+        };
+        row(2, "1234567890-=", "!@#$%^&*()_+");
+        row(16, "qwertyuiop[]", "QWERTYUIOP{}");
+        row(30, "asdfghjkl;'`", "ASDFGHJKL:\"~");
+        row(43, "\\zxcvbnm,./", "|ZXCVBNM<>?");
+        m[57] = {' ', ' '};
+        return m;
+    }();
+    const auto found = keys.find(code);
+    if (found == keys.end()) return "";
+    return std::string(1, shift ? found->second.second : found->second.first);
+}
+
+}  // namespace
+
+bool RecordingRuntime::takeKeyStroke(KeyStroke& stroke) {
+    if (strokes.empty() && keysDown != keysSeen) {
+        const auto held = [this](int32_t a, int32_t b) { return keysDown.count(a) + keysDown.count(b) != 0; };
+        for (int32_t code = 1; code <= 255; ++code) {
+            const bool now = keysDown.count(code) != 0;
+            if (now == (keysSeen.count(code) != 0)) continue;
+            KeyStroke k;
+            k.code = uint8_t(code);
+            k.pressed = now;
+            k.shift = held(42, 54);
+            k.control = held(29, 157);
+            k.alt = held(56, 184);
+            if (now) k.text = typedOnUsLayout(code, k.shift);
+            strokes.push_back(k);
+        }
+        keysSeen = keysDown;
+    }
+    if (strokes.empty()) return false;
+    stroke = strokes.front();
+    strokes.pop_front();
+    return true;
+}
+
+int32_t RecordingRuntime::takeWheelSteps() { return std::exchange(wheelSteps, 0); }
 
 void RecordingRuntime::mouseState(int32_t& x, int32_t& y, int32_t& l, int32_t& r) {
     x = mouseX;

@@ -2,6 +2,7 @@
 // of text and answers input and sprite queries from scripted state.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -38,6 +39,12 @@ public:
     void mouseState(int32_t& x, int32_t& y, int32_t& left, int32_t& right) override;
     int32_t mouseAxis(int32_t axis) override;
     double elapsedMillis() override;
+    // The strokes queued, oldest first; when none is left, what changed in
+    // keysDown since the last look: presses and releases in ascending code
+    // order, with the modifiers and the text of a US layout as keysDown holds
+    // them then.
+    bool takeKeyStroke(KeyStroke& stroke) override;
+    int32_t takeWheelSteps() override;
 
     std::vector<std::string> calls;
 
@@ -47,13 +54,16 @@ public:
     std::map<int32_t, std::pair<int32_t, int32_t>> spriteSizes;       // loaded sprites
     std::map<std::string, std::pair<int32_t, int32_t>> fontCells;     // by file name
     std::set<int32_t> keysDown;
+    std::deque<KeyStroke> strokes;
     int32_t mouseX = 0, mouseY = 0, left = 0, right = 0, middle = 0, wheel = 0;
+    int32_t wheelSteps = 0;  // notches not yet taken
     double clock = 0.0;  // milliseconds
     int32_t screenWidth = 640, screenHeight = 480;
     bool renderTargetsWork = true;
 
 private:
     std::map<int32_t, std::pair<int32_t, int32_t>> fontSlots;  // loaded fonts' cells
+    std::set<int32_t> keysSeen;  // keysDown at the last look
     int32_t currentFont = 0;
     lmt::RuntimeCommands* previous = nullptr;
 };
