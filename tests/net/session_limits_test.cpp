@@ -14,6 +14,7 @@
 #include "runtime/net/net_host.h"
 #include "runtime/net/note_limiter.h"
 #include "tests/net/session_fixture.h"
+#include "tests/sanitizer_build.h"
 
 namespace {
 
@@ -104,7 +105,11 @@ TEST_F(HostLimits, GuestsFloodingTheHostsOwnPlayerFillABoundedQueueAndTheHostsQu
     }
     for (std::thread& flooder : flooders) flooder.join();
     EXPECT_EQ(session.playerCount(), 1 + kFlooders);
+#ifndef KRV_ADDRESS_SANITIZER  // which keeps what is freed for a while
     EXPECT_LT(residentMiB() - before, 48) << "the flood was " << kFlooders * (kFloodBytes >> 20) << " MiB";
+#else
+    (void)before;
+#endif
     // The program reads again: the oldest messages are there, whole.
     EXPECT_EQ(session.takeMessage(own).length, kNetPayloadLimit);
 
@@ -174,7 +179,7 @@ TEST_F(HostLimits, ARemovedPlayerOfTheHostIsGoneAtOnce) {
 TEST_F(HostLimits, AQuestionEndsWhenItsAnswerComesNotAtTheNextPoll) {
     // A poll longer than the whole wait: a command that only polls gives up.
     session.timings.answerPollMs = 60000;
-    session.timings.answerWaitMs = 30000;
+    session.timings.answerWaitMs = 10000;
     EXPECT_EQ(session.playerCount(), 0);  // nobody counted yet
     const uint16_t id = session.registerPlayer("Quick", 5);
     EXPECT_NE(id, 0);
@@ -184,7 +189,7 @@ TEST_F(HostLimits, AQuestionEndsWhenItsAnswerComesNotAtTheNextPoll) {
     NetSession guest;
     useTestTimings(guest);
     guest.timings.answerPollMs = 60000;
-    guest.timings.answerWaitMs = 30000;
+    guest.timings.answerWaitMs = 10000;
     ASSERT_EQ(guest.join("127.0.0.1", port), 1);
     EXPECT_NE(guest.registerPlayer("Guest", 5), 0);
     EXPECT_EQ(guest.playerCount(), 2);
