@@ -35,12 +35,10 @@ const ArchiveDirectory& currentDirectory(ResourceArchive& archive, ArchiveSource
 }
 
 // Unpacks the entry's bytes; false when its place or its data are damaged.
-bool unpackEntry(ArchiveSource& source, const ArchiveDirectory& directory, const ArchiveEntryPlace& entry,
-                 Packer& packer) {
-    const int64_t start = directory.dataStart(entry);
-    if (entry.packedSize < 4 || start < 0 || start + entry.packedSize > directory.fileSize) return false;
+bool unpackEntry(ArchiveSource& source, const ArchiveEntryRef& entry, Packer& packer) {
+    if (entry.packedSize < 4 || entry.start < 0 || entry.start + entry.packedSize > source.size()) return false;
     std::vector<uint8_t> packed(static_cast<size_t>(entry.packedSize));
-    if (!source.readAt(start, packed.data(), packed.size())) return false;
+    if (!source.readAt(entry.start, packed.data(), packed.size())) return false;
     packer.method = 1;
     packer.unpack(packed.data(), packed.size());
     return !packer.damaged();
@@ -79,7 +77,9 @@ std::string archiveTempFileName(std::string_view storedName, int32_t dataOffset,
     return platform::temporaryFolder() + file;
 }
 
-int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
+int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
+                  std::optional<ArchiveEntryRef>& entry) {
+    entry.reset();
     if (archive) archive->releaseLastFetch();
     if (!name || !*name || strlen(name) >= kPathBufferSize) {
         outName.clear();
@@ -114,9 +114,29 @@ int archiveFetch(ResourceArchive* archive, const char* name, std::string& outNam
         case ArchiveDirectory::State::Complete:
             break;
     }
-    const ArchiveEntryPlace* entry = archive->index->find(baseName(name));
+    const ArchiveEntryPlace* place = archive->index->find(baseName(name));
+    if (!place) {
+        outName.clear();
+        return 0;
+    }
+    entry = ArchiveEntryRef{archive->archiveName, directory.dataStart(*place), place->packedSize};
+    return 1;
+}
+
+MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry) {
+    ArchiveSource source;
     Packer packer;
-    if (!entry || !unpackEntry(source, directory, *entry, packer)) {
+    if (!source.open(entry.archiveName) || !unpackEntry(source, entry, packer)) return {};
+    return registerMemoryBlock(packer.takeOutput());
+}
+
+int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
+    std::optional<ArchiveEntryRef> entry;
+    if (archiveLocate(archive, name, outName, entry) == 0) return 0;
+    if (!entry) return 1;  // a plain file or block
+    ArchiveSource source;
+    Packer packer;
+    if (!source.open(entry->archiveName) || !unpackEntry(source, *entry, packer)) {
         outName.clear();
         return 0;
     }
@@ -125,7 +145,9 @@ int archiveFetch(ResourceArchive* archive, const char* name, std::string& outNam
         outName = memoryFileName(archive->lastBlock);
         return 1;
     }
-    const std::string path = archiveTempFileName(directory.name(*entry), entry->dataOffset, entry->packedSize);
+    const ArchiveEntryPlace* place = archive->index->find(baseName(name));
+    const std::string path =
+        archiveTempFileName(archive->index->directory().name(*place), place->dataOffset, place->packedSize);
     if (path.size() >= kPathBufferSize || !writeTempFile(path, packer.takeOutput())) return 0;
     archive->tempFileName = path;
     outName = path;

@@ -43,6 +43,22 @@ public:
 // A null archive resolves plain names only.
 int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory);
 
+// Where an archive entry's packed bytes lie in its archive file or block.
+struct ArchiveEntryRef {
+    std::string archiveName;
+    int64_t start = 0;
+    int32_t packedSize = 0;
+};
+
+// Resolves name as archiveFetch does, but leaves an entry packed: `entry`
+// then says where it lies and outName is the name itself. Reads no entry.
+int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
+                  std::optional<ArchiveEntryRef>& entry);
+
+// The entry unpacked into a registered block; empty when it cannot be read
+// or is damaged. Touches no ResourceArchive, so any thread may call it.
+MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry);
+
 // The same for runtime strings: outName receives the resolved name.
 int archiveFetch(ResourceArchive* archive, const RtString& name, RtString& outName, int toMemory);
 

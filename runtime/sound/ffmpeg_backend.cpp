@@ -22,11 +22,19 @@ constexpr int32_t kSoundStartWaitMs = 40;
 double nowMs() { return static_cast<double>(platform::monotonicNanos()) / 1.0e6; }
 
 // The stream's source: the file's audio decoded at the mixer's rate. A
-// "mem://" block is kept alive for every pass through it.
-StreamedAudio::Opener audioOpener(const std::string& path) {
+// "mem://" block is kept alive for every pass through it; a packed archive
+// entry is unpacked into one on the first pass.
+StreamedAudio::Opener audioOpener(const MediaName& name) {
     uint32_t size = 0;
-    MemoryBlock block = isMemoryFileName(path.c_str()) ? resolveMemoryFileName(path.c_str(), size) : MemoryBlock();
-    return [path, block]() -> std::unique_ptr<AudioSource> {
+    auto block = std::make_shared<MemoryBlock>(
+        isMemoryFileName(name.path.c_str()) ? resolveMemoryFileName(name.path.c_str(), size) : MemoryBlock());
+    return [name, block]() -> std::unique_ptr<AudioSource> {
+        std::string path = name.path;
+        if (name.entry) {
+            if (*block == nullptr) *block = unpackArchiveEntry(*name.entry);
+            if (*block == nullptr) return nullptr;
+            path = memoryFileName(*block);
+        }
         auto decoder = std::make_unique<AudioDecoder>();
         if (!decoder->open(path, kOutputRate)) return nullptr;
         return decoder;
@@ -38,11 +46,11 @@ StreamedAudio::Opener audioOpener(const std::string& path) {
 class MediaVoice {
 public:
     MediaVoice() = default;
-    MediaVoice(SoundDevice* device, const std::string& path) { open(device, path); }
-    void open(SoundDevice* soundDevice, const std::string& path) {
+    MediaVoice(SoundDevice* device, const MediaName& name) { open(device, name); }
+    void open(SoundDevice* soundDevice, const MediaName& name) {
         device = soundDevice;
         if (device == nullptr || !device->isOpen()) return;
-        stream = std::make_shared<StreamedAudio>(audioOpener(path), kOutputRate);
+        stream = std::make_shared<StreamedAudio>(audioOpener(name), kOutputRate);
         voice = device->lockMixer()->createStreamVoice(stream);
         if (voice < 0) stream.reset();
     }
@@ -84,7 +92,7 @@ private:
 
 class FfmpegMusic final : public MusicPlayer {
 public:
-    FfmpegMusic(const std::string& path, SoundDevice* device) : sound(device, path) {}
+    FfmpegMusic(const MediaName& name, SoundDevice* device) : sound(device, name) {}
     bool lengthKnown() override { return sound.ready(); }
     int32_t lengthMs() override { return sound.lengthMs(); }
     void play() override { sound.play(); }
@@ -157,8 +165,8 @@ private:
 
 class FfmpegBackend final : public MediaBackend {
 public:
-    std::unique_ptr<MusicPlayer> openMusic(const std::string& path, SoundDevice* device) override {
-        return std::make_unique<FfmpegMusic>(path, device);
+    std::unique_ptr<MusicPlayer> openMusic(const MediaName& name, SoundDevice* device) override {
+        return std::make_unique<FfmpegMusic>(name, device);
     }
     std::unique_ptr<MoviePlayer> openMovie(const std::string& path, SoundDevice* device) override {
         auto movie = std::make_unique<FfmpegMovie>(path, device);

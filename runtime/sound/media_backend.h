@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields
-#include <memory>   // Required for: std::unique_ptr
-#include <string>   // Required for: std::string
+#include <memory>    // Required for: std::unique_ptr
+#include <optional>  // Required for: std::optional
+#include <string>    // Required for: std::string
+#include <utility>   // Required for: std::move
+
+#include "runtime/files/resource_archive.h"
 
 #include "runtime/sound/music_player.h"
 
@@ -40,12 +44,21 @@ public:
     virtual void drawFrame() = 0;
 };
 
+// What music is played from: a file or a "mem://" block, or an entry of a
+// packed archive, which the player unpacks away from the program's thread.
+struct MediaName {
+    MediaName(std::string file) : path(std::move(file)) {}  // NOLINT: a plain path names the file
+    MediaName(std::string asked, ArchiveEntryRef packed) : path(std::move(asked)), entry(std::move(packed)) {}
+    std::string path;  // for an entry, the name it was asked for by
+    std::optional<ArchiveEntryRef> entry;
+};
+
 class MediaBackend {
 public:
     virtual ~MediaBackend() = default;
     // Never null: a file that cannot be opened gives a player that plays
     // nothing and has length 0.
-    virtual std::unique_ptr<MusicPlayer> openMusic(const std::string& path, SoundDevice* device) = 0;
+    virtual std::unique_ptr<MusicPlayer> openMusic(const MediaName& name, SoundDevice* device) = 0;
     // Null when the file cannot be opened as a movie.
     virtual std::unique_ptr<MoviePlayer> openMovie(const std::string& path, SoundDevice* device) = 0;
 };

@@ -1,7 +1,8 @@
 // sound: the music commands; names resolve through files' media archive, the
 // player comes from the media layer, the time from the start-up's clock.
-#include <cmath>   // Required for: std::trunc
-#include <string>  // Required for: std::string
+#include <cmath>     // Required for: std::trunc
+#include <optional>  // Required for: std::optional
+#include <string>    // Required for: std::string
 
 #include "runtime/core/runtime_state.h"
 #include "runtime/files/resource_archive.h"
@@ -14,9 +15,12 @@ void playMusic(const RtString& path, int32_t loop) {
     RuntimeState& rs = runtimeState();
     closeMusic();
     std::string resolved;
-    // An archive entry plays from memory: no temporary file that another user could swap.
-    if (archiveFetch(mediaArchive(), path.data, resolved, 1) == 0) return;
-    MusicPlayer& player = *adoptMusicWindow(mediaBackend().openMusic(resolved, soundDevice()));
+    std::optional<ArchiveEntryRef> entry;
+    // An archive entry is unpacked into memory by the player's own thread: no
+    // temporary file that another user could swap, no wait for the disk here.
+    if (archiveLocate(mediaArchive(), path.data, resolved, entry) == 0) return;
+    const MediaName name = entry ? MediaName(resolved, *entry) : MediaName(resolved);
+    MusicPlayer& player = *adoptMusicWindow(mediaBackend().openMusic(name, soundDevice()));
     // A player still opening its file on a thread of its own is not waited
     // for: the loop is timed by the frame's service once the length is known.
     if (player.lengthKnown()) {

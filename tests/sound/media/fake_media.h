@@ -79,8 +79,8 @@ public:
 
     int framesDrawn = 0;
 
-    std::unique_ptr<MusicPlayer> openMusic(const std::string& path, SoundDevice*) override {
-        log.push_back("open music " + path.substr(path.rfind('/') + 1));
+    std::unique_ptr<MusicPlayer> openMusic(const MediaName& name, SoundDevice*) override {
+        log.push_back("open music " + name.path.substr(name.path.rfind('/') + 1));
         return std::make_unique<Music>(*this);
     }
     std::unique_ptr<MoviePlayer> openMovie(const std::string& path, SoundDevice*) override {

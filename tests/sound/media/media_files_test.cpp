@@ -153,7 +153,20 @@ TEST_F(MediaFiles, ArchiveEntriesPlayFromMemory) {
 
     playMusic(RtString("archived_song.wav"), 1);
     ASSERT_NE(musicWindow(), nullptr);
+    // The music's own thread unpacks the entry: the program's fetched nothing.
+    EXPECT_EQ(mediaArchive()->lastBlock, nullptr);
     EXPECT_NEAR(musicWindow()->lengthMs(), 750, 2);
+    // A damaged entry plays nothing, as a file that does not decode.
+    std::optional<ArchiveEntryRef> entry;
+    std::string located;
+    ASSERT_EQ(archiveLocate(mediaArchive(), "archived_song.wav", located, entry), 1);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(located, "archived_song.wav");
+    EXPECT_EQ(unpackArchiveEntry(*entry)->bytes, wave);
+    ArchiveEntryRef cut = *entry;
+    cut.packedSize -= 9;
+    EXPECT_EQ(unpackArchiveEntry(cut), nullptr);
+    EXPECT_EQ(mediaBackend().openMusic(MediaName("archived_song.wav", cut), soundDevice())->lengthMs(), 0);
     EXPECT_EQ(playMovieOnce(RtString("archived_clip.y4m")), 0);
     // A movie keeps its block while it plays, also when the next fetch lets
     // the archive's own reference go, and can go back to its start.
