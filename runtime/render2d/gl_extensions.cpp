@@ -22,6 +22,7 @@ Group& group(GlFeature feature) {
         {GlFeature::Shaders, {"GL_ARB_shader_objects", "GL_ARB_vertex_shader"}},
         {GlFeature::Framebuffers, {"GL_EXT_framebuffer_object", nullptr}},
         {GlFeature::SeparateStencil, {nullptr, nullptr}},  // by the version: see loadGlExtensions
+        {GlFeature::DepthClamp, {nullptr, nullptr}},       // by the version or either extension
     };
     return groups[static_cast<int>(feature)];
 }
@@ -119,7 +120,7 @@ GlExtensions& glExtensions() {
 void setGlFeatureEnabled(GlFeature feature, bool enabled) { group(feature).enabled = enabled; }
 
 void loadGlExtensions() {
-    constexpr int kGroups = 5;
+    constexpr int kGroups = 6;
     bool offered[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         auto feature = static_cast<GlFeature>(g);
@@ -136,6 +137,9 @@ void loadGlExtensions() {
         group(GlFeature::SeparateStencil).enabled && versionAtLeast(2, 0)
             ? reinterpret_cast<PFNGLSTENCILOPSEPARATEPROC>(platform::video().procAddress("glStencilOpSeparate"))
             : nullptr;
+    glExtensions().depthClamp = group(GlFeature::DepthClamp).enabled &&
+                                (versionAtLeast(3, 2) || hasGlExtension("GL_ARB_depth_clamp") ||
+                                 hasGlExtension("GL_NV_depth_clamp"));
 }
 
 bool containsWord(const char* list, const char* name) {

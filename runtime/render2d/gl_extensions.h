@@ -51,6 +51,9 @@ struct GlExtensions {
         nullptr;
     // Stencil operations set apart for front and back faces (OpenGL 2.0).
     PFNGLSTENCILOPSEPARATEPROC glStencilOpSeparate = nullptr;
+    // GL_DEPTH_CLAMP can be enabled (OpenGL 3.2, GL_ARB_depth_clamp): depth is
+    // clamped instead of primitives being clipped at the near and far planes.
+    bool depthClamp = false;
 };
 
 // The process-wide entry points, shared by the 2D and 3D code.
@@ -58,7 +61,7 @@ GlExtensions& glExtensions();
 
 // Feature groups a test can switch off to exercise the fallback paths; a
 // switched-off group is not fetched at the next window creation.
-enum class GlFeature { Multitexture, VertexBuffers, Shaders, Framebuffers, SeparateStencil };
+enum class GlFeature { Multitexture, VertexBuffers, Shaders, Framebuffers, SeparateStencil, DepthClamp };
 void setGlFeatureEnabled(GlFeature feature, bool enabled);
 
 // Fetches the entry points of every group that the current context offers,

@@ -333,7 +333,9 @@ void Rainbows3D::drawMesh(MeshObjectX* mesh, int32_t frameA, int32_t frameB, flo
 
     updateMovementMatrix();
     const Matrix4& m = currentMovement().matrix;
-    {
+    // A shadow volume reaches to infinity: a caster out of sight may still
+    // shadow what is in sight, so the shadow pass draws every caster.
+    if (shadowPass == 0) {
         const MeshFrame& frame = mesh->frames.data[blend.current];
         const auto centre = transformPoint4(m, frame.boundCentre);
         const float scale = upperIsIdentity4(m)

@@ -16,7 +16,8 @@ struct ShadowVolumeArrays {
     std::vector<float> vertices;   // x, y, z, w: each distinct position, then its point at infinity
     std::vector<uint32_t> indices;  // the side quads' corners, then the caps'
     int32_t sideIndices = 0;       // four per silhouette edge, first
-    int32_t capIndices = 0;        // three per triangle, after the sides
+    int32_t capIndices = 0;        // three per lit triangle, after the sides
+    int32_t farCapIndices = 0;     // the same triangles at infinity, turned over, last
     uint32_t buffer = 0;           // GL buffer holding the vertices; 0 = none
     uint32_t indexBuffer = 0;      // GL buffer holding the indices; 0 = none
     bool uploaded = false;         // the buffers hold these lists

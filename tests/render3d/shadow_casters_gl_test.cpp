@@ -54,6 +54,15 @@ protected:
         return wholeFrame();
     }
 
+    // Pixels of two frames of the same scene that differ where something
+    // was drawn (the depth buffer of the last frame holds what).
+    static int differingDrawnPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        std::vector<float> depth(a.size());
+        glReadPixels(0, 0, 640, 480, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        int differing = 0;
+        for (size_t i = 0; i < a.size(); ++i) differing += depth[i] < 1.0f && a[i] != b[i] ? 1 : 0;
+        return differing;
+    }
     static uint32_t at(const std::vector<uint32_t>& frame, const ScreenPoint& p) {
         return frame[static_cast<size_t>((479 - p.y) * 640 + p.x)] & 0xFFFFFF;
     }
@@ -128,6 +137,18 @@ TEST_F(ShadowCasters, OnePassAndTwoPassesMarkTheSameShadow) {
                 loadGlExtensions();
                 ASSERT_NE(glExtensions().glStencilOpSeparate, nullptr);
                 EXPECT_TRUE(drawFrame(light, true) == twoPasses);
+                // Counted in front of the surface, as without depth clamping:
+                // from outside every volume, the same picture of everything
+                // drawn (the empty sky there darkens where a volume reaches
+                // the far plane), but for a few pixels of a caster's own
+                // terminator, where a volume's side hugs an unlit face and
+                // depth clamping rounds the other way.
+                setGlFeatureEnabled(GlFeature::DepthClamp, false);
+                loadGlExtensions();
+                const std::vector<uint32_t> inFront = drawFrame(light, true);
+                EXPECT_LE(differingDrawnPixels(inFront, twoPasses), 8) << "counted in front";
+                setGlFeatureEnabled(GlFeature::DepthClamp, true);
+                loadGlExtensions();
                 ++scenes;
                 if (drawFrame(light, false) != twoPasses) ++shadowsSeen;
             }
