@@ -77,6 +77,7 @@ TEST_F(HostLimits, GuestsFloodingTheHostsOwnPlayerFillABoundedQueueAndTheHostsQu
     const long before = residentMiB();
     std::atomic<int> registered{0};
     std::atomic<int> done{0};
+    std::atomic<bool> leave{false};  // a flooder that left would take its player along
     std::vector<std::thread> flooders;
     for (int i = 0; i < kFlooders; ++i) {
         flooders.emplace_back([&] {
@@ -93,6 +94,7 @@ TEST_F(HostLimits, GuestsFloodingTheHostsOwnPlayerFillABoundedQueueAndTheHostsQu
                 if (peer.socket().send(burst.data(), burst.size()).count <= 0) break;
             }
             ++done;
+            while (!leave) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
     ASSERT_TRUE(eventually([&] { return registered == kFlooders; }));
@@ -103,8 +105,9 @@ TEST_F(HostLimits, GuestsFloodingTheHostsOwnPlayerFillABoundedQueueAndTheHostsQu
         ASSERT_EQ(session.playerCount(), 1 + kFlooders) << "question " << asked;
         ++asked;
     }
-    for (std::thread& flooder : flooders) flooder.join();
     EXPECT_EQ(session.playerCount(), 1 + kFlooders);
+    leave = true;
+    for (std::thread& flooder : flooders) flooder.join();
 #ifndef KRV_ADDRESS_SANITIZER  // which keeps what is freed for a while
     EXPECT_LT(residentMiB() - before, 48) << "the flood was " << kFlooders * (kFloodBytes >> 20) << " MiB";
 #else
