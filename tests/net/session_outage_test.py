@@ -124,7 +124,10 @@ def scenario():
         peers.append(poller)
         poller.expect("ready", 20)
 
-        # 1. The idle guest vanishes; both ends are idle.
+        # 1. The idle guest vanishes; both ends are idle. The poller's join is
+        # still being told to the others: let it be acknowledged first, or the
+        # host has data in flight and takes the longer path of a broken link.
+        time.sleep(1)
         cut(ns_idle)
         start = time.monotonic()
         for _ in range(2):  # its query player and "I"
