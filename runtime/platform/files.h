@@ -19,14 +19,15 @@ public:
         Read,           // an existing regular file, read only; folders, FIFOs and devices refuse
         ReadWriteNew,   // created or emptied, read and write
         Append,         // created when missing, write only, positioned at its end
-        AppendPrivate,  // as Append, but no link is followed and a new file is the player's alone (0600)
+        AppendPrivate,  // as Append, but the last link is not followed and a new file is the player's alone (0600)
     };
     // Whatever the mode, only a regular file opens: a FIFO, a device or a
     // folder in its place is refused without waiting for a peer. To write,
-    // a symbolic link is followed only when it is the player's (or root's),
-    // and an existing file is used only when it is the player's own with no
-    // second (hard) link: in a shared folder another user's link or file
-    // must not lead the player's writes elsewhere or into their hands.
+    // a symbolic link, in any part of the path, is followed only when it is
+    // the player's (or root's), and an existing file is used only when it is
+    // the player's own with no second (hard) link: in a shared folder another
+    // user's link or file must not lead the player's writes elsewhere or into
+    // their hands.
     enum class Origin { Begin, Current, End };
 
     File() = default;
@@ -61,14 +62,15 @@ private:
 // A new version of a file, written beside it and renamed over it on commit,
 // so that a failed write never destroys the old contents. A symbolic link of
 // the player's (or root's) is followed: its target is replaced and the link
-// stays; another user's link is refused. The temporary is created exclusively
+// stays; another user's link, in any part of the path, is refused. The folder
+// is held open from begin to commit. The temporary is created exclusively
 // and unreadable by others; at commit it gets the old file's permission bits
 // (and owner, where allowed), or those of a new file. Its short name carries
 // the writer's pid and a random serial (".krv-new-<pid>-<serial>"), so every
 // legal target name can be replaced and names taken in advance block nothing;
 // begin removes the player's own temporaries in the target's folder whose
 // writers are no longer running (left by a kill during a save). Begin may be
-// told to refuse every link at the target.
+// told to refuse a link at the target itself.
 class ReplacementFile {
 public:
     ReplacementFile() = default;
@@ -91,14 +93,15 @@ public:
 private:
     void discard();
     int fd_ = -1;
+    int folder_ = -1;  // the target's folder, held open
     bool failed_ = false;
     bool existed_ = false;  // the target was there at begin, with the owner and mode below
     uint32_t oldOwner_ = 0;
     uint32_t oldGroup_ = 0;
     uint32_t oldMode_ = 0;
     bool full_ = false;  // on the simulated full disk
-    std::string target_;
-    std::string temporary_;
+    std::string name_;       // the target's name in its folder
+    std::string temporary_;  // the temporary's name in the folder
 };
 
 // Test seam: every write to a file whose path starts with `folder` fails as

@@ -62,6 +62,40 @@ TEST_F(SharedFolderWrites, AnotherUsersLinkOrFileIsRefusedInEveryWritingMode) {
     EXPECT_EQ(contentsOf(sharedFile("theirs.txt")), "theirs");
 }
 
+bool replace(const std::string& target, const std::string& contents) {
+    platform::ReplacementFile file;
+    return file.begin(target) && file.write(contents.data(), contents.size()) && file.commit();
+}
+
+TEST_F(SharedFolderWrites, AnotherUsersLinkInAFolderOfThePathIsRefused) {
+    SKIP_WITHOUT_OTHER_USER();
+    SHARE_FOLDER_OR_SKIP(shared);
+    const fs::path home = folder / "home";
+    fs::create_directories(home / "game");
+    const std::string save = (home / "save.ini").string();
+    std::ofstream(save) << "player's own";
+    ASSERT_TRUE(asOtherUser([&] {
+        return symlink(home.c_str(), sharedFile("game").c_str()) == 0 &&
+               symlink("game", sharedFile("again").c_str()) == 0 && mkdir(sharedFile("theirs").c_str(), 0777) == 0 &&
+               symlink(home.c_str(), sharedFile("theirs/deep").c_str()) == 0;
+    }));
+    ASSERT_EQ(symlink(shared.c_str(), (home / "game" / "up").c_str()), 0);  // the player's own link on the way
+    const std::vector<std::string> paths = {sharedFile("game/save.ini"), sharedFile("again/save.ini"),
+                                            sharedFile("theirs/deep/save.ini"),
+                                            (home / "game" / "up" / "game" / "save.ini").string()};
+    for (const std::string& path : paths) {
+        EXPECT_FALSE(replace(path, "planted")) << path;
+        for (Mode mode : kWritingModes) EXPECT_FALSE(writeThrough(path, mode)) << path << " " << static_cast<int>(mode);
+    }
+    EXPECT_EQ(contentsOf(save), "player's own");
+
+    ASSERT_EQ(symlink(home.c_str(), sharedFile("mine").c_str()), 0);
+    EXPECT_TRUE(replace(sharedFile("mine/save.ini"), "through my link"));
+    EXPECT_EQ(contentsOf(save), "through my link");
+    EXPECT_TRUE(writeThrough((home / "game" / "up" / "mine" / "save.ini").string(), Mode::Append));
+    EXPECT_EQ(contentsOf(save), "through my linkwritten");
+}
+
 TEST_F(SharedFolderWrites, AHardLinkToThePlayersFileIsRefused) {
     // Where the kernel lets users link others' files, anyone could make this one.
     ASSERT_EQ(link(victim.c_str(), sharedFile("save.txt").c_str()), 0);

@@ -3,6 +3,8 @@
 #include "runtime/platform/files.h"
 
 #include <algorithm>    // Required for: std::all_of
+#include <deque>        // Required for: std::deque
+#include <memory>       // Required for: std::unique_ptr
 #include <atomic>       // Required for: std::atomic
 #include <chrono>       // Required for: std::chrono::nanoseconds
 #include <cerrno>       // Required for: errno, EINTR, ESRCH
@@ -19,7 +21,7 @@
 #include <thread>       // Required for: std::this_thread::sleep_for
 #include <sys/stat.h>   // Required for: stat, lstat, fstat, fstatat, mkdir, fchmod
 #include <unistd.h>     // Required for: read, write, lseek, close, unlink(at), rmdir, getcwd, chdir, readlink, geteuid
-#include <utility>      // Required for: std::move
+#include <utility>      // Required for: std::move, std::exchange
 
 namespace platform {
 namespace {
@@ -79,30 +81,134 @@ bool isRegularOrMissing(const std::string& path) {
 // shared folder must not lead a write to the player's own files.
 bool trustedLinkOwner(uid_t owner) { return owner == geteuid() || owner == 0; }
 
-// The file a chain of trusted symbolic links ends at (the path itself when it
-// is no link); "" for a loop, a chain too long or a link of another user.
-std::string followOwnLinks(const std::string& path) {
-    std::string at = path;
-    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
-        struct stat st {};
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-        if (!trustedLinkOwner(st.st_uid)) return {};
-        std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        ssize_t n = readlink(at.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return {};
-        link.resize(static_cast<size_t>(n));
-        const size_t slash = at.rfind('/');
-        at = link[0] == '/' || slash == std::string::npos ? link : at.substr(0, slash + 1) + link;
-    }
-    return {};
-}
-
 int openRetrying(const std::string& path, int flags, mode_t mode) {
     int fd = -1;
     do {
         fd = ::open(path.c_str(), flags, mode);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+int openAtRetrying(int folder, const std::string& name, int flags, mode_t mode) {
+    int fd = -1;
+    do {
+        fd = ::openat(folder, name.c_str(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// One open descriptor, closed when the object goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { reset(); }
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::deque<std::string> partsOf(const std::string& path) {
+    std::deque<std::string> parts;
+    size_t start = 0;
+    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', start)) {
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    parts.push_back(path.substr(start));
+    return parts;
+}
+
+// What a link opened with O_PATH | O_NOFOLLOW holds; "" when it cannot be read.
+std::string linkText(int link, const struct stat& st) {
+    std::string text(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    ssize_t n = readlinkat(link, "", text.data(), text.size());
+    if (n <= 0 || static_cast<size_t>(n) >= text.size()) return {};
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+// Where a write to a path lands: its folder, held open, and the last name in
+// it. Every part of the path is walked without following a link of another
+// user (a link of theirs anywhere on the way could lead into the player's
+// own folders); the player's own links and root's are followed, the last one
+// as asked. Holding the folder, the later steps cannot be turned elsewhere by
+// a link put in place in the meantime.
+struct WritePlace {
+    Descriptor folder;
+    std::string name;
+    std::string path;  // the folder's path as walked, then the name
+};
+
+enum class LastLink {
+    Follow,  // as every other part
+    Keep,    // a link at the end is the name itself
+};
+
+bool findWritePlace(const std::string& path, LastLink lastLink, WritePlace& place) {
+    if (path.empty() || path.back() == '/') return false;
+    const bool absolute = path.front() == '/';
+    Descriptor folder(openRetrying(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    std::string walked = absolute ? "/" : "";
+    std::deque<std::string> pending = partsOf(path);
+    int linksFollowed = 0;
+    std::string name;
+    while (folder.valid() && !pending.empty()) {
+        std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part.empty() || part == ".") continue;
+        const bool last = pending.empty();
+        Descriptor at(openAtRetrying(folder.get(), part, O_PATH | O_NOFOLLOW | O_CLOEXEC, 0));
+        if (!at.valid()) {
+            if (!last || errno != ENOENT) return false;
+            name = std::move(part);  // a new file
+            break;
+        }
+        struct stat st {};
+        if (fstat(at.get(), &st) != 0) return false;
+        const bool keepLink = last && lastLink == LastLink::Keep;
+        if (S_ISLNK(st.st_mode) && !keepLink) {
+            if (!trustedLinkOwner(st.st_uid) || ++linksFollowed > kMaxLinkDepth) return false;
+            const std::string target = linkText(at.get(), st);
+            if (target.empty()) return false;
+            std::deque<std::string> more = partsOf(target);
+            pending.insert(pending.begin(), more.begin(), more.end());
+            if (target.front() == '/') {
+                folder = Descriptor(openRetrying("/", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+                walked = "/";
+            }
+            continue;
+        }
+        if (last) {
+            name = std::move(part);
+            break;
+        }
+        if (!S_ISDIR(st.st_mode)) return false;
+        folder = std::move(at);
+        walked += (walked.empty() || walked.back() == '/' ? "" : "/") + part;
+    }
+    if (!folder.valid() || name.empty()) return false;
+    place.path = walked + (walked.empty() || walked.back() == '/' ? "" : "/") + name;
+    place.folder = std::move(folder);
+    place.name = std::move(name);
+    return true;
 }
 
 // An existing file is written only when it is the player's own regular file
@@ -113,14 +219,16 @@ bool ownSingleFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_
 // Opens a file for writing (flags: the access mode and extras): a new one is
 // made exclusively, an existing one must pass ownSingleFile. No link is
 // followed at this point; the caller resolved the ones it trusts.
-int openToWrite(const std::string& path, int flags, mode_t newMode, bool truncate) {
+int openToWrite(const WritePlace& place, int flags, mode_t newMode, bool truncate) {
     flags |= O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
-    int fd = openRetrying(path, flags | O_CREAT | O_EXCL, newMode);
+    int fd = openAtRetrying(place.folder.get(), place.name, flags | O_CREAT | O_EXCL, newMode);
     if (fd >= 0 || errno != EEXIST) return fd;
     struct stat st {};
     // Checked before the open too: opening some devices already acts on them.
-    if (lstat(path.c_str(), &st) != 0 || !ownSingleFile(st)) return -1;
-    fd = openRetrying(path, flags, 0);
+    if (fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !ownSingleFile(st)) {
+        return -1;
+    }
+    fd = openAtRetrying(place.folder.get(), place.name, flags, 0);
     if (fd < 0) return -1;
     if (fstat(fd, &st) != 0 || !ownSingleFile(st) || (truncate && ftruncate(fd, 0) != 0)) {
         ::close(fd);
@@ -129,17 +237,9 @@ int openToWrite(const std::string& path, int flags, mode_t newMode, bool truncat
     return fd;
 }
 
-// The folder a path lies in, as opendir takes it.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void syncFolderOf(const std::string& path) {
-    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    ::close(fd);
+void syncFolder(int folder) {
+    Descriptor readable(openAtRetrying(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+    if (readable.valid()) fsync(readable.get());
 }
 
 // Temporaries are named ".krv-new-<pid>-<serial>" beside their target: short,
@@ -171,19 +271,23 @@ bool processRunning(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 
 // Removes the player's own temporaries in the folder whose writers are no
 // longer running; files of other users are never touched.
-void removeStrayTemporaries(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    while (dirent* entry = readdir(dir)) {
+void removeStrayTemporaries(int folder) {
+    const int listing = openAtRetrying(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (listing < 0) return;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(listing), closedir);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    while (const dirent* entry = readdir(dir.get())) {
         const pid_t writer = temporaryWriter(entry->d_name);
         if (writer == 0 || writer == getpid() || processRunning(writer)) continue;
         struct stat st {};
-        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             st.st_uid == geteuid()) {
-            unlinkat(dirfd(dir), entry->d_name, 0);
+            unlinkat(folder, entry->d_name, 0);
         }
     }
-    closedir(dir);
 }
 
 // A serial nobody can guess, so that names taken in advance cannot block a save.
@@ -239,13 +343,16 @@ File File::open(const std::string& path, Mode mode) {
             fd = openRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
             break;
         case Mode::ReadWriteNew:
-        case Mode::Append: {
-            const std::string at = followOwnLinks(path);
-            if (at.empty()) return File();
-            fd = mode == Mode::Append ? openToWrite(at, O_WRONLY, 0666, false) : openToWrite(at, O_RDWR, 0666, true);
+        case Mode::Append:
+        case Mode::AppendPrivate: {
+            WritePlace place;
+            if (!findWritePlace(path, mode == Mode::AppendPrivate ? LastLink::Keep : LastLink::Follow, place)) {
+                return File();
+            }
+            fd = mode == Mode::ReadWriteNew ? openToWrite(place, O_RDWR, 0666, true)
+                                            : openToWrite(place, O_WRONLY, mode == Mode::Append ? 0666 : 0600, false);
             break;
         }
-        case Mode::AppendPrivate: fd = openToWrite(path, O_WRONLY, 0600, false); break;
     }
     if (fd < 0) return File();
     File file(fd);
@@ -311,30 +418,31 @@ ReplacementFile::~ReplacementFile() { discard(); }
 bool ReplacementFile::begin(const std::string& target, Links links) {
     discard();
     failed_ = false;
-    target_ = links == Links::Follow ? followOwnLinks(target) : target;
-    if (target_.empty()) return false;
-    full_ = onFullDisk(target_);
+    WritePlace place;
+    if (!findWritePlace(target, links == Links::Follow ? LastLink::Follow : LastLink::Keep, place)) return false;
+    full_ = onFullDisk(place.path);
     struct stat old {};
     // Not followed here: a link that is refused stays out of every step.
-    existed_ = lstat(target_.c_str(), &old) == 0;
+    existed_ = fstatat(place.folder.get(), place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (existed_ && !S_ISREG(old.st_mode)) return false;
     oldOwner_ = existed_ ? old.st_uid : 0;
     oldGroup_ = existed_ ? old.st_gid : 0;
     oldMode_ = existed_ ? old.st_mode & 07777 : 0;
-    const std::string folder = folderOf(target_);
-    removeStrayTemporaries(folder);
-    const std::string prefix = (target_.find('/') == std::string::npos ? std::string() : folder + "/") +
-                               std::string(kTemporaryMark) + std::to_string(getpid()) + "-";
+    removeStrayTemporaries(place.folder.get());
+    const std::string prefix = std::string(kTemporaryMark) + std::to_string(getpid()) + "-";
     // No access for others until the contents are whole: the mode is given at commit.
     for (int attempt = 0; attempt < 64 && fd_ < 0; ++attempt) {
         temporary_ = prefix + std::to_string(randomSerial());
-        fd_ = openRetrying(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd_ = openAtRetrying(place.folder.get(), temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             0600);
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
         temporary_.clear();
         return false;
     }
+    folder_ = place.folder.release();
+    name_ = std::move(place.name);
     return true;
 }
 
@@ -359,20 +467,24 @@ bool ReplacementFile::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) failed_ = true;
-    if (failed_ || rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (failed_ || renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
         discard();
         return false;
     }
     temporary_.clear();
-    syncFolderOf(target_);
+    syncFolder(folder_);
+    discard();
     return true;
 }
 
 void ReplacementFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (!temporary_.empty() && folder_ >= 0) unlinkat(folder_, temporary_.c_str(), 0);
     temporary_.clear();
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = -1;
+    name_.clear();
 }
 
 void simulateFullDisk(const std::string& folder) { fullFolder() = folder; }
