@@ -72,7 +72,8 @@ bool FileStream::openWrite(const char* name) {
     std::string path;
     if (!toPlatformPath(name, path) || writeProtected(path)) return false;
     // Deleting first gives a new file: a reader of the old one keeps its data.
-    platform::deleteFile(path);
+    // The player's own link stays and leads to the new file, as for append.
+    platform::deleteWriteTarget(path);
     file_ = platform::File::open(path, platform::File::Mode::ReadWriteNew);
     if (file_.isOpen()) name_ = name;
     return file_.isOpen();

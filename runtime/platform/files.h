@@ -129,6 +129,12 @@ bool deleteFile(const std::string& path);
 // Removes a file or link only when it is the player's own; another user's
 // stays, also in a folder where the player could remove it.
 bool deleteOwnFile(const std::string& path);
+// Removes what a write to the path would land on, so that a new file takes
+// its place: the end of the player's own (or root's) links there, else the
+// name itself (another user's link at the end included, where the folder
+// lets the player remove it). Another user's link in a folder of the path
+// is not followed: nothing is removed. Never a folder.
+bool deleteWriteTarget(const std::string& path);
 // Replaces to atomically when both lie in one file system.
 bool renamePath(const std::string& from, const std::string& to);
 // Makes only the last folder of the path; false when it exists already.

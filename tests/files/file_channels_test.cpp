@@ -199,6 +199,21 @@ TEST_F(FileChannelTest, AppendAddsAtTheEndWithPositionZero) {
     EXPECT_EQ(readBytes(path.data), "one\r\ntwo\r\n");
 }
 
+TEST_F(FileChannelTest, WriteAndAppendBothFollowThePlayersOwnLink) {
+    writeBytes(folder.file("real"), "old\r\n");
+    std::filesystem::create_directory(folder.path() / "links");
+    std::filesystem::create_symlink("../real", folder.path() / "links" / "link");
+    const RtString link(folder.file("links/link").c_str());
+    ASSERT_EQ(openFileChannel(0, link, 0), 1);
+    channelWriteLine(0, RtString("written"));
+    closeFileChannel(0);
+    ASSERT_EQ(openFileChannel(0, link, -1), 1);
+    channelWriteLine(0, RtString("appended"));
+    closeFileChannel(0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "links" / "link")) << "the link stays a link";
+    EXPECT_EQ(readBytes(folder.file("real")), "written\r\nappended\r\n");
+}
+
 TEST_F(FileChannelTest, FreeChannelIgnoresMemoryBlocks) {
     const RtString a = diskFile("a", "a");
     ASSERT_EQ(openFileChannel(0, a, 1), 1);

@@ -158,8 +158,9 @@ struct WritePlace {
 };
 
 enum class LastLink {
-    Follow,  // as every other part
-    Keep,    // a link at the end is the name itself
+    Follow,          // as every other part
+    Keep,            // a link at the end is the name itself
+    FollowIfTrusted  // as Follow, but another user's link at the end is the name itself
 };
 
 bool findWritePlace(const std::string& path, LastLink lastLink, WritePlace& place) {
@@ -183,7 +184,8 @@ bool findWritePlace(const std::string& path, LastLink lastLink, WritePlace& plac
         }
         struct stat st {};
         if (fstat(at.get(), &st) != 0) return false;
-        const bool keepLink = last && lastLink == LastLink::Keep;
+        const bool keepLink = last && (lastLink == LastLink::Keep ||
+                                       (lastLink == LastLink::FollowIfTrusted && !trustedLinkOwner(st.st_uid)));
         if (S_ISLNK(st.st_mode) && !keepLink) {
             if (!trustedLinkOwner(st.st_uid) || ++linksFollowed > kMaxLinkDepth) return false;
             const std::string target = linkText(at.get(), st);
@@ -509,6 +511,14 @@ bool deleteOwnFile(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
            unlink(path.c_str()) == 0;
+}
+
+bool deleteWriteTarget(const std::string& path) {
+    WritePlace place;
+    struct stat st {};
+    return findWritePlace(path, LastLink::FollowIfTrusted, place) &&
+           fstatat(place.folder.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
+           unlinkat(place.folder.get(), place.name.c_str(), 0) == 0;
 }
 
 bool renamePath(const std::string& from, const std::string& to) {
