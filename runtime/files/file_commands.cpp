@@ -60,8 +60,12 @@ void copyFile(const RtString& source, const RtString& target) {
         setError(kErrorNoSuchFile);
         return;
     }
-    // Recreating the target would empty the source itself.
-    if (from.onDisk() && sameFile(source.data, target.data)) return;
+    // A target that is the source itself (its name, or a link back to it) is
+    // no copy: it cannot be opened as a new file while the source is read.
+    if (from.onDisk() && sameFile(source.data, target.data)) {
+        setError(kErrorNoSuchFile);
+        return;
+    }
     // The copy replaces the target only once it is whole on disk.
     platform::ReplacementFile to;
     if (!beginReplacement(target.data, to) || !copyPieces(from, to) || !to.commit()) setError(kErrorNoSuchFile);

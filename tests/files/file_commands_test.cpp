@@ -92,14 +92,17 @@ TEST_F(FileCommandsTest, CopyFile) {
     EXPECT_EQ(runtimeState().errorCode, 3) << "a memory block is no target";
 }
 
-TEST_F(FileCommandsTest, CopyOntoItselfKeepsTheFile) {
+TEST_F(FileCommandsTest, CopyOntoItselfIsAnErrorAndKeepsTheFile) {
     writeBytes(folder.file("self"), "precious");
     std::filesystem::create_directory(folder.path() / "sub");
-    copyFile(path("self"), path("self"));
-    EXPECT_EQ(runtimeState().errorCode, 0);
-    EXPECT_EQ(readBytes(folder.file("self")), "precious");
-    copyFile(path("self"), RtString((folder.file("sub") + "/../self").c_str()));
-    EXPECT_EQ(readBytes(folder.file("self")), "precious");
+    std::filesystem::create_symlink("../self", folder.path() / "sub" / "back");
+    for (const std::string& target : {folder.file("self"), folder.file("sub") + "/../self", folder.file("sub/back")}) {
+        runtimeState().errorCode = 0;
+        copyFile(path("self"), RtString(target.c_str()));
+        EXPECT_EQ(runtimeState().errorCode, 3) << target << ": nothing was copied";
+        EXPECT_EQ(readBytes(folder.file("self")), "precious") << target;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "sub" / "back"));
 }
 
 TEST_F(FileCommandsTest, FailedCopyIsAnErrorAndLeavesNoTarget) {
