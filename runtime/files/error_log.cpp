@@ -1,6 +1,8 @@
 // files: the error log, written through the platform's files; never reads the log.
 #include "runtime/files/error_log.h"
 
+#include <atomic>  // Required for: std::atomic
+
 #include "runtime/files/printable_text.h"
 #include "runtime/platform/console.h"
 #include "runtime/platform/files.h"
@@ -11,10 +13,13 @@ constexpr const char* kLogName = "ErrorLog.txt";
 
 std::string escapedLine(const char* message) { return escapeControlBytes(message) + "\r\n"; }
 
-bool appendTo(const std::string& path, const std::string& line) {
-    if (path.empty()) return false;
-    platform::File log = platform::File::open(path, platform::File::Mode::AppendPrivate);
-    return log.isOpen() && log.write(line.data(), line.size());
+bool appendTo(platform::File log, const std::string& line) { return log.isOpen() && log.write(line.data(), line.size()); }
+
+// Whether standard error was told, since the last start-up's reset, that
+// lines are lost: it is said once, not for every line.
+std::atomic<bool>& lossSaid() {
+    static std::atomic<bool> said{false};
+    return said;
 }
 
 }  // namespace
@@ -28,18 +33,25 @@ void appendErrorLog(const char* message) {
     // The log is opened without following links and only when it is the
     // player's own: in a shared folder another user could plant either.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (appendTo(errorLogPath(), line)) return;
+        if (appendTo(platform::File::open(errorLogPath(), platform::File::Mode::AppendPrivate), line)) return;
     }
-    if (platform::privateFolder().empty()) return;
     const std::string privatePath = privateErrorLogPath();
     const bool first = !platform::pathExists(privatePath);
-    if (appendTo(privatePath, line) && first) {
-        platform::writeStandardError(errorLogPath() + " is not this user's own file; the log is written to " +
-                                     privatePath + "\n");
+    if (appendTo(platform::File::appendInPrivateFolder(kLogName), line)) {
+        if (first) {
+            platform::writeStandardError(errorLogPath() + " is not this user's own file; the log is written to " +
+                                         privatePath + "\n");
+        }
+    } else if (!lossSaid().exchange(true)) {
+        platform::writeStandardError("neither " + errorLogPath() + " nor " + privatePath +
+                                     " is this user's own; the runtime's log is lost\n");
     }
 }
 
 void removeErrorLog() {
     platform::deleteOwnFile(errorLogPath());
-    platform::deleteOwnFile(privateErrorLogPath());
+    // Only in a private folder that passes its checks: a link in its place
+    // could lead the removal to a log of the player's elsewhere.
+    platform::deleteOwnFileInPrivateFolder(kLogName);
+    lossSaid() = false;
 }

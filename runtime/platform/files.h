@@ -39,6 +39,10 @@ public:
 
     // An unopened File when the path cannot be opened in that mode.
     static File open(const std::string& path, Mode mode);
+    // Opens a file of the player's private folder (privateFolder) to append,
+    // made the player's alone (0600) when new; unopened when the folder is
+    // not the player's alone or the name holds anything but their own file.
+    static File appendInPrivateFolder(const std::string& name);
 
     bool isOpen() const { return fd_ >= 0; }
     // Bytes read (fewer only at the end of the file), -1 on an error.
@@ -129,6 +133,9 @@ bool deleteFile(const std::string& path);
 // Removes a file or link only when it is the player's own; another user's
 // stays, also in a folder where the player could remove it.
 bool deleteOwnFile(const std::string& path);
+// As deleteOwnFile, for a name in the player's private folder, which is
+// neither made nor used when it is not the player's alone.
+bool deleteOwnFileInPrivateFolder(const std::string& name);
 // Removes what a write to the path would land on, so that a new file takes
 // its place: the end of the player's own (or root's) links there, else the
 // name itself (another user's link at the end included, where the folder

@@ -18,7 +18,10 @@ protected:
     TempFolder folder;
     std::string oldTmp = getenv("TMPDIR") ? getenv("TMPDIR") : "";
 
-    void SetUp() override { setenv("TMPDIR", folder.path().c_str(), 1); }
+    void SetUp() override {
+        setenv("TMPDIR", folder.path().c_str(), 1);
+        removeErrorLog();  // as at start-up
+    }
     void TearDown() override {
         if (oldTmp.empty()) unsetenv("TMPDIR");
         else setenv("TMPDIR", oldTmp.c_str(), 1);
@@ -79,6 +82,50 @@ TEST_F(ErrorLogTest, AFileThatIsNotThePlayersOwnSendsTheLinesToThePrivateLog) {
         removeErrorLog();
         EXPECT_FALSE(std::filesystem::exists(privateErrorLogPath())) << c.what;
     }
+}
+
+TEST_F(ErrorLogTest, APrivateFolderThatIsNotThePlayersAloneIsNeitherUsedNorCleared) {
+    const std::filesystem::path project = folder.path() / "proj";
+    std::filesystem::create_directory(project);
+    const std::string projectLog = (project / "ErrorLog.txt").string();
+    std::string privateFolder = privateErrorLogPath();
+    privateFolder.resize(privateFolder.rfind('/'));
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::string logThere;  // a log that must stay as it is
+    };
+    const std::vector<Case> cases = {
+        {"a link to a folder of the player's",
+         [&] { std::filesystem::create_directory_symlink(project, privateFolder); },
+         projectLog},
+        {"a folder others may write in",
+         [&] {
+             std::filesystem::create_directory(privateFolder);
+             chmod(privateFolder.c_str(), 0777);
+         },
+         privateErrorLogPath()},
+    };
+    for (const Case& c : cases) {
+        c.plant();
+        writeBytes(c.logThere, "kept");
+        std::filesystem::create_directory(errorLogPath());  // the usual place is refused too
+        removeErrorLog();
+        EXPECT_EQ(readBytes(c.logThere), "kept") << c.what << ": the start-up reset leaves it alone";
+
+        testing::internal::CaptureStderr();
+        appendErrorLog("first");
+        appendErrorLog("second");
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readBytes(c.logThere), "kept") << c.what;
+        EXPECT_EQ(said, "neither " + errorLogPath() + " nor " + privateErrorLogPath() +
+                            " is this user's own; the runtime's log is lost\n")
+            << c.what << ": said once";
+        std::filesystem::remove(errorLogPath());
+        std::filesystem::remove_all(privateFolder);
+        removeErrorLog();
+    }
+    EXPECT_EQ(readBytes(projectLog), "kept");
 }
 
 TEST_F(ErrorLogTest, AnotherUsersLinkOrFileInASharedFolderIsNeverWritten) {

@@ -319,6 +319,23 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// The player's own folder in the temporary folder, held open (made first when
+// asked); none when the name holds anything but a folder of the player's that
+// others cannot enter: another user's folder or a link there could lead the
+// log's lines, or its removal at start-up, anywhere.
+Descriptor openPrivateFolder(bool make) {
+    const std::string name = privateFolderName();
+    const std::string path = name.substr(0, name.size() - 1);
+    if (make) mkdir(path.c_str(), 0700);
+    Descriptor folder(openRetrying(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+    struct stat st {};
+    if (!folder.valid() || fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 077) != 0) {
+        return Descriptor();
+    }
+    return folder;
+}
+
 }  // namespace
 
 File::File(File&& other) noexcept : fd_(other.fd_), full_(other.full_) { other.fd_ = -1; }
@@ -365,6 +382,17 @@ File File::open(const std::string& path, Mode mode) {
     if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return File();
     if ((mode == Mode::Append || mode == Mode::AppendPrivate) && lseek(fd, 0, SEEK_END) < 0) return File();
     file.full_ = onFullDisk(path);
+    return file;
+}
+
+File File::appendInPrivateFolder(const std::string& name) {
+    const Descriptor folder = openPrivateFolder(true);
+    if (!folder.valid()) return File();
+    const int fd = openAtRetrying(folder.get(), name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return File();
+    File file(fd);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !ownSingleFile(st)) return File();
     return file;
 }
 
@@ -567,15 +595,13 @@ std::string temporaryFolder() {
 
 std::string privateFolderName() { return temporaryFolder() + "krv-" + std::to_string(geteuid()) + "/"; }
 
-std::string privateFolder() {
-    const std::string folder = privateFolderName();
-    const std::string path = folder.substr(0, folder.size() - 1);
-    mkdir(path.c_str(), 0700);
+std::string privateFolder() { return openPrivateFolder(true).valid() ? privateFolderName() : std::string(); }
+
+bool deleteOwnFileInPrivateFolder(const std::string& name) {
+    const Descriptor folder = openPrivateFolder(false);
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-        return {};
-    }
-    return folder;
+    return folder.valid() && fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           !S_ISDIR(st.st_mode) && st.st_uid == geteuid() && unlinkat(folder.get(), name.c_str(), 0) == 0;
 }
 
 std::string executablePath() {
