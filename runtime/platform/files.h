@@ -71,10 +71,11 @@ private:
 // and unreadable by others; at commit it gets the old file's permission bits
 // (and owner, where allowed), or those of a new file. Its short name carries
 // the writer's pid and a random serial (".krv-new-<pid>-<serial>"), so every
-// legal target name can be replaced and names taken in advance block nothing;
-// begin removes the player's own temporaries in the target's folder whose
-// writers are no longer running (left by a kill during a save). Begin may be
-// told to refuse a link at the target itself.
+// legal target name can be replaced and names taken in advance block nothing.
+// The first begin in a folder in a run removes the player's own temporaries
+// there whose writers are no longer running (left by a kill during a save or
+// a download), looking at a bounded number of names. Begin may be told to
+// refuse a link at the target itself.
 class ReplacementFile {
 public:
     ReplacementFile() = default;

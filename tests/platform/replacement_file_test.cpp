@@ -22,7 +22,15 @@ namespace fs = std::filesystem;
 
 class ReplacementFileTest : public ::testing::Test {
 protected:
-    fs::path folder = fs::temp_directory_path() / ("krv_replacement_" + std::to_string(getpid()));
+    // A folder of its own for each test: a folder is swept for stray
+    // temporaries once in a run.
+    fs::path folder = fs::temp_directory_path() /
+                      ("krv_replacement_" + std::to_string(getpid()) + "_" + std::to_string(nextSerial()));
+
+    static int nextSerial() {
+        static int serial = 0;
+        return ++serial;
+    }
 
     void SetUp() override {
         fs::remove_all(folder);
@@ -174,6 +182,27 @@ TEST_F(ReplacementFileTest, OnlyTemporariesOfEndedWritersAreRemoved) {
     for (const Case& c : cases) EXPECT_EQ(fs::exists(file(c.name)), c.stays) << c.name;
     EXPECT_TRUE(fs::is_directory(file(temporaryOf(ended, 9))));
     EXPECT_EQ(contentsOf(file("save.ini")), "new");
+}
+
+TEST_F(ReplacementFileTest, AFolderIsSweptOnceInARunAndOnlySoFar) {
+    const pid_t ended = endedProcess();
+    put(file(temporaryOf(ended, 1)), "left by a kill");
+    ASSERT_TRUE(replace(file("save.ini"), "first"));
+    EXPECT_FALSE(fs::exists(file(temporaryOf(ended, 1)))) << "the first save in the folder sweeps it";
+    put(file(temporaryOf(ended, 2)), "left later");
+    ASSERT_TRUE(replace(file("save.ini"), "second"));
+    EXPECT_TRUE(fs::exists(file(temporaryOf(ended, 2)))) << "later saves of the run do not walk the folder again";
+
+    // A folder crowded with such names: the save is made, the walk stops early.
+    const fs::path crowded = folder / "crowded";
+    fs::create_directory(crowded);
+    constexpr int kPlanted = 3000;
+    for (int serial = 0; serial < kPlanted; ++serial) put((crowded / temporaryOf(ended, serial)).string(), "");
+    ASSERT_TRUE(replace((crowded / "save.ini").string(), "saved"));
+    EXPECT_EQ(contentsOf((crowded / "save.ini").string()), "saved");
+    const auto left = std::distance(fs::directory_iterator(crowded), {}) - 1;
+    EXPECT_LT(left, kPlanted) << "some were removed";
+    EXPECT_GT(left, 0) << "not every name was looked at";
 }
 
 mode_t modeOf(const std::string& path) {

@@ -5,6 +5,10 @@
 #include <algorithm>    // Required for: std::all_of
 #include <deque>        // Required for: std::deque
 #include <memory>       // Required for: std::unique_ptr
+#include <mutex>        // Required for: std::mutex, std::lock_guard
+#include <set>          // Required for: std::set
+#include <sys/sysmacros.h>  // Required for: makedev
+#include <tuple>        // Required for: std::tuple
 #include <atomic>       // Required for: std::atomic
 #include <chrono>       // Required for: std::chrono::nanoseconds
 #include <cerrno>       // Required for: errno, EINTR, ESRCH
@@ -271,9 +275,43 @@ pid_t temporaryWriter(std::string_view name) {
 // A process that exists but is not ours to signal is running all the same.
 bool processRunning(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 
+// A folder's stray temporaries are looked for once in a run: what a killed
+// writer left comes from an earlier run, so the first save in a folder pays
+// for the walk and later ones do not. The walk reads at most this many names
+// and examines at most this many temporaries, so that a folder filled with
+// planted names costs a few milliseconds once, not every save.
+constexpr size_t kStrayScanEntries = 16384;
+constexpr size_t kStrayScanTemporaries = 64;
+constexpr size_t kScannedFoldersKept = 4096;
+
+// A folder as itself, not its name: device, inode and (where the file system
+// keeps it) birth time, so that a folder made anew under a used inode counts
+// as new.
+using FolderIdentity = std::tuple<uint64_t, uint64_t, int64_t, uint32_t>;
+
+bool identityOf(int folder, FolderIdentity& identity) {
+    struct statx st {};
+    if (statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) return false;
+    const bool born = (st.stx_mask & STATX_BTIME) != 0;
+    identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, born ? st.stx_btime.tv_sec : 0,
+                born ? st.stx_btime.tv_nsec : 0};
+    return true;
+}
+
+// True only the first time a run asks for the folder.
+bool firstScanOf(const FolderIdentity& folder) {
+    static std::mutex guard;
+    static std::set<FolderIdentity> scanned;
+    std::lock_guard<std::mutex> lock(guard);
+    if (scanned.size() >= kScannedFoldersKept) scanned.clear();
+    return scanned.insert(folder).second;
+}
+
 // Removes the player's own temporaries in the folder whose writers are no
 // longer running; files of other users are never touched.
 void removeStrayTemporaries(int folder) {
+    FolderIdentity identity;
+    if (!identityOf(folder, identity) || !firstScanOf(identity)) return;
     const int listing = openAtRetrying(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (listing < 0) return;
     std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(listing), closedir);
@@ -281,12 +319,16 @@ void removeStrayTemporaries(int folder) {
         ::close(listing);
         return;
     }
-    while (const dirent* entry = readdir(dir.get())) {
+    size_t examined = 0;
+    for (size_t read = 0; read < kStrayScanEntries && examined < kStrayScanTemporaries; ++read) {
+        const dirent* entry = readdir(dir.get());
+        if (!entry) break;
         const pid_t writer = temporaryWriter(entry->d_name);
-        if (writer == 0 || writer == getpid() || processRunning(writer)) continue;
+        if (writer == 0 || writer == getpid()) continue;
+        ++examined;
         struct stat st {};
         if (fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == geteuid()) {
+            st.st_uid == geteuid() && !processRunning(writer)) {
             unlinkat(folder, entry->d_name, 0);
         }
     }
