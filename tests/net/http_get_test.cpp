@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -217,6 +218,60 @@ TEST(HttpGet, TheFileFormReplacesTheTargetOnlyWhenTheTransferCompleted) {
     EXPECT_EQ(fetchFile({{"HTTP/1.0 500 Oops\r\n", "\r\n" + big.substr(0, 3000), big.substr(3000)}}), 1);
     EXPECT_EQ(readBytes(target), big);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1);  // no leftovers
+}
+
+// The temporary of a download that pid is writing in the folder; "" when none.
+std::string temporaryOfWriter(const std::filesystem::path& folder, pid_t writer) {
+    const std::string mark = ".krv-new-" + std::to_string(writer) + "-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(mark, 0) == 0) return entry.path().string();
+    }
+    return {};
+}
+
+TEST(HttpGet, ADownloadKilledMidTransferLeavesItsTemporaryToTheNextOneInItsFolder) {
+    TempFolder folder;
+    writeBytes(folder.file("game.pak"), "the old version");
+    int error = 0;
+    platform::Socket listener = platform::tcpListenAny(0, error);
+    const int32_t port = sockAddressPort({0, listener.localPort()});
+    // A body without end, until the client goes.
+    std::thread server([&] {
+        if (listener.waitReady(false, 10000) != 1) return;
+        int acceptError = 0;
+        platform::Socket client = listener.accept(nullptr, acceptError);
+        const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+        const std::string body(64 * 1024, 'p');
+        if (client.send(reinterpret_cast<const uint8_t*>(head.data()), head.size()).count < 0) return;
+        while (client.waitReady(true, 10000) == 1 &&
+               client.send(reinterpret_cast<const uint8_t*>(body.data()), body.size()).count > 0) {
+        }
+    });
+    std::fflush(nullptr);
+    const pid_t downloader = fork();
+    if (downloader == 0) {
+        httpGetToFile(RtString("127.0.0.1"), RtString("/game.pak"), port, RtString(folder.file("game.pak").c_str()),
+                      kShort);
+        _exit(0);
+    }
+    const bool writing = eventually([&] {
+        const std::string temporary = temporaryOfWriter(folder.path(), downloader);
+        std::error_code ignored;
+        return !temporary.empty() && std::filesystem::file_size(temporary, ignored) > 1024 * 1024;
+    });
+    kill(downloader, SIGKILL);
+    waitpid(downloader, nullptr, 0);
+    server.join();
+    ASSERT_TRUE(writing) << "the download got under way";
+    ASSERT_FALSE(temporaryOfWriter(folder.path(), downloader).empty()) << "the kill leaves the temporary";
+    EXPECT_EQ(readBytes(folder.file("game.pak")), "the old version");
+
+    ScriptedServer next({{"HTTP/1.0 200 OK\r\n\r\nnews"}});
+    EXPECT_EQ(httpGetToFile(RtString("127.0.0.1"), RtString("/news"), next.port(), RtString(folder.file("news").c_str()),
+                            kShort),
+              1);
+    EXPECT_TRUE(temporaryOfWriter(folder.path(), downloader).empty()) << "the next download there removed it";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
 TEST(HttpGet, LinksPlantedInASharedDownloadFolderLeadNowhere) {
