@@ -12,8 +12,12 @@ int32_t firstFreeSound();
 // Loads a WAV file (or packed resource) into the slot (above 4095: 4095)
 // with 1..4 copies; 1 when loaded, else 0 and the slot is empty.
 int32_t loadSound(const RtString& path, int32_t slot, int32_t copies);
-// Plays the slot (above 4095: 4095) with pan -1..1 and volume 0..1; the
-// channel, or -1.
+// Plays the slot (above 4095: 4095); the channel, or -1. Volume and pan are
+// decibels: the volume 0..1, cut down to whole percent, plays at
+// (percent - 100) dB, so 0.94 halves the amplitude (-6 dB), 0.9 (-10 dB)
+// sounds half as loud, 0.5 is -50 dB and 0 silence. A pan above 0 (up to 1)
+// lowers the left channel by pan x 100 dB, one below 0 the right: 0.06
+// halves the other channel, 1 silences it.
 int32_t playSound(int32_t slot, double pan, double volume);
 // 1 while the channel plays, else 0.
 int32_t soundPlaying(int32_t channel);

@@ -3,6 +3,7 @@
 // actually drawn.
 #include <filesystem>
 
+#include "runtime/core/error_slot.h"
 #include "runtime/core/runtime_state.h"
 #include "runtime/platform/debugger.h"
 #include "runtime/render3d/commands_3d.h"
@@ -12,6 +13,7 @@
 #include "tests/render3d/frame_artefact.h"
 #include "tests/render3d/gl_3d_fixture.h"
 #include "tests/render3d/matrix_expect.h"
+#include "tests/render3d/model_fixtures.h"
 #include "tests/render3d/scene_pixels.h"
 #include "tests/render3d/shadow_mesh.h"
 
@@ -244,6 +246,38 @@ TEST_F(Commands3D, LoadObject3DTakesModelsAndObjectSetsAndSkipsWhatDoesNotResolv
     EXPECT_EQ(engine->slot(8)->used, 1) << "a name that does not resolve changes nothing";
     loadObject3D(RtString(std::string(1100, 'x').c_str()), 8);
     EXPECT_EQ(engine->slot(8)->used, 1);
+}
+
+// The error code tells nothing about a model: loadObject3D leaves it as it
+// was. What a program has instead is the object's face count and the log.
+TEST_F(Commands3D, LoadObject3DLeavesTheErrorCodeAndTellsByFacesAndTheLog) {
+    ErrorLogCapture log;
+    const TempFolder& folder = log.folder;
+    MeshObjectX model;
+    const float lo[3] = {-1, -1, -1}, hi[3] = {1, 1, 1};
+    addBox(model, lo, hi);
+    prepareForDrawing(model, 0x123456);
+    const std::string good = folder.file("box.ddd"), cut = folder.file("cut.ddd");
+    ASSERT_EQ(saveDdd(model, good.c_str()), 1);
+    writeBytes(cut, readBytes(good).substr(0, 40));
+
+    setError(kErrorNoSuchFile);
+    loadObject3D(RtString(good.c_str()), 8);
+    EXPECT_EQ(objectFaceCount3D(8), 12);
+    EXPECT_EQ(runtimeState().errorCode, 3) << "left over from before a good load";
+
+    clearError();
+    loadObject3D(RtString(folder.file("missing.ddd").c_str()), 9);
+    EXPECT_EQ(objectFaceCount3D(9), 0) << "an empty object stays empty";
+    loadObject3D(RtString(folder.file("missing.ddd").c_str()), 8);
+    EXPECT_EQ(objectFaceCount3D(8), 12) << "a name found nowhere keeps the model";
+    EXPECT_EQ(runtimeState().errorCode, 0);
+    EXPECT_TRUE(log.lines().empty()) << "nothing logged for a missing file";
+
+    loadObject3D(RtString(cut.c_str()), 8);
+    EXPECT_EQ(objectFaceCount3D(8), 0) << "a file that is no model empties the object";
+    EXPECT_EQ(runtimeState().errorCode, 0);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"# read error", cut}));
 }
 
 TEST_F(Commands3D, ShadowOfADrawnObjectThroughTheCommands) {
