@@ -3,8 +3,6 @@
 #include "runtime/net/socket_table.h"
 
 #include <algorithm>  // Required for: std::min
-#include <array>    // Required for: std::array
-#include <atomic>   // Required for: std::atomic
 #include <cstdio>   // Required for: std::snprintf
 #include <cstring>  // Required for: std::strlen
 #include <mutex>    // Required for: std::mutex
@@ -13,29 +11,12 @@
 #include <utility>  // Required for: std::move
 #include <vector>   // Required for: std::vector
 
+#include "runtime/net/net_tables.h"
 #include "runtime/platform/clock.h"
 
 namespace {
 
-struct SocketEntry {
-    platform::Socket socket;  // not valid: a free entry
-    uint8_t udp = 0;
-};
-
-struct SocketLayer {
-    std::mutex lock;  // taking and freeing entries, the reference count
-    std::array<SocketEntry, kSocketTableSize> entries;
-    uint32_t references = 0;
-    std::atomic<int32_t> lastError{0};
-    char addressText[16] = {};
-    char listText[2048] = {};
-    char errorText[16 + 512] = {};
-};
-
-SocketLayer& layer() {
-    static SocketLayer table;
-    return table;
-}
+SocketLayer& layer() { return netTables().sockets; }
 
 void storeError(int32_t error) { layer().lastError.store(error); }
 
@@ -45,12 +26,16 @@ SocketEntry* usedEntry(int32_t socket) {
     return entry.socket.valid() ? &entry : nullptr;
 }
 
-int32_t closeEntry(SocketEntry& entry) {
-    // The entry is free from here on, whatever the close reports.
+// Frees the entry whatever the close reports; the close's error.
+int freeEntry(SocketEntry& entry) {
     platform::Socket socket = std::move(entry.socket);
     bool udp = entry.udp != 0;
     entry.udp = 0;
-    int error = udp ? socket.close() : socket.shutDownAndClose();
+    return udp ? socket.close() : socket.shutDownAndClose();
+}
+
+int32_t closeEntry(SocketEntry& entry) {
+    int error = freeEntry(entry);
     storeError(error);
     return error == 0 ? 0 : -1;
 }
@@ -92,6 +77,12 @@ int32_t sendAll(SocketEntry& entry, const uint8_t* bytes, int32_t length, const 
 }
 
 }  // namespace
+
+SocketLayer::~SocketLayer() {
+    for (SocketEntry& entry : entries) {
+        if (entry.socket.valid()) freeEntry(entry);
+    }
+}
 
 int32_t sockInit() {
     SocketLayer& table = layer();

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/core/runtime_state.h"
 #include "runtime/net/socket_table.h"
 
 namespace {
@@ -69,6 +70,26 @@ TEST_F(SocketTable, LastReleaseClosesEveryEntry) {
     EXPECT_EQ(sockReferenceCount(), 0u);
     EXPECT_EQ(readToEnd(peer), std::vector<uint8_t>{'x'});  // then the end of the connection
     EXPECT_EQ(sockSend(socket, &byte, 1, nullptr), -1);
+}
+
+// A reset of the runtime leaves the table as a process that just started
+// has it: no entry open, no reference held.
+TEST_F(SocketTable, ResetOfTheRuntimeClosesEveryEntryAndDropsTheReferences) {
+    sockInit();
+    platform::Socket peer;
+    const int32_t connected = adoptConnection(peer);
+    ASSERT_GE(connected, 0);
+    const int32_t listening = tcpListen(0);
+    ASSERT_GE(listening, 0);
+    const uint16_t port = sockLocalPort(listening);
+    ASSERT_NE(port, 0);
+    resetRuntime();
+    EXPECT_EQ(sockReferenceCount(), 0u);
+    EXPECT_EQ(sockSetNoDelay(connected), -1) << "a free entry";
+    EXPECT_EQ(sockLocalPort(listening), 0);
+    const int32_t again = tcpListen(port);
+    EXPECT_GE(again, 0) << "the port is free again";
+    EXPECT_EQ(sockLocalPort(again), port);
 }
 
 TEST_F(SocketTable, ReleasesBeyondTheLastKeepTheCountAtZero) {
