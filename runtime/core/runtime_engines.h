@@ -31,7 +31,7 @@ enum class EngineSlot : uint8_t {
 // program's shut-down; only a reset of the runtime or the process's end
 // frees them.
 enum class TableSlot : uint8_t {
-    Files,     // files: channels, the INI table, the line cache, memory blocks
+    Files,     // files: channels, the INI table, the line cache
     Render3D,  // render3d: the last collision hit, the 3D commands' settings
     Sound,     // sound: the music's loop and volume
     Net,       // net: the socket table

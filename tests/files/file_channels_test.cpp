@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/files/file_commands.h"
 #include "runtime/files/ini_file.h"
 #include "runtime/files/line_file_cache.h"
 #include "runtime/files/resource_archive.h"
@@ -241,6 +242,26 @@ TEST_F(FileChannelTest, ResetClosesChannelsAndForgetsTheTables) {
     EXPECT_EQ(fatalCodeOf([] { channelWriteLine(0, RtString("late")); }), 3) << "the channel is closed";
     EXPECT_STREQ(iniRead(RtString("s"), RtString("k"), RtString("none")).data, "none");
     EXPECT_STREQ(lineFileCache().fileName, "");
+}
+
+// A packed entry read into memory lives while something holds it (the
+// archive's last fetch, a channel); a reset drops them all, and the entry's
+// name then reads as a missing file, as in a process that just started.
+TEST_F(FileChannelTest, PackedEntriesInMemoryGoWithAReset) {
+    ArchiveEntry entry;
+    entry.name = "level.txt";
+    entry.contents = toBytes("packed\r\n");
+    createMainArchive().reset(programWithArchive(folder.file("game"), {entry}).c_str());
+    ASSERT_EQ(openFileChannel(0, RtString("level.txt"), 1), 1);
+    const std::string name = fileChannels()[0].name();
+    ASSERT_EQ(name.rfind("mem://", 0), 0u);
+    EXPECT_EQ(fileExists(RtString(name.c_str())), 1);
+
+    resetRuntime();
+    setFatalHandler(throwFatalError);
+    uint32_t size = 0;
+    EXPECT_FALSE(resolveMemoryFileName(name.c_str(), size)) << "no block behind the name";
+    EXPECT_EQ(fileExists(RtString(name.c_str())), 0);
 }
 
 TEST_F(FileChannelTest, SeekModes) {
