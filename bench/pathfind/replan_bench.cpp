@@ -152,10 +152,19 @@ void replanFrames(benchmark::State& state) {
     std::vector<double> runtimeMs, peerMs, ratios;
     std::vector<Answer> a, b;
     int64_t mismatches = 0, found = 0, queries = 0;
+    bool runtimeFirst = true;
     for (auto _ : state) {
         for (const Frame& frame : w.frames) {
-            runtimeMs.push_back(frameMs(planner, w, frame, weight, a));
-            peerMs.push_back(frameMs(peer, w, frame, weight, b));
+            // Who goes first alternates, so that neither always meets the map
+            // in the cache the other left.
+            if (runtimeFirst) {
+                runtimeMs.push_back(frameMs(planner, w, frame, weight, a));
+                peerMs.push_back(frameMs(peer, w, frame, weight, b));
+            } else {
+                peerMs.push_back(frameMs(peer, w, frame, weight, b));
+                runtimeMs.push_back(frameMs(planner, w, frame, weight, a));
+            }
+            runtimeFirst = !runtimeFirst;
             ratios.push_back(runtimeMs.back() / peerMs.back());
             for (size_t k = 0; k < a.size(); ++k) {
                 found += a[k].found ? 1 : 0;

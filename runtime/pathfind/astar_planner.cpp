@@ -68,14 +68,23 @@ bool AStarPlanner::search() {
     if (!ready_) {
         return finish(-1);
     }
+    return request_.allowDiagonals != 0 ? expand<true>() : expand<false>();
+}
+
+template <bool diagonals>
+bool AStarPlanner::expand() {
     const float factor = request_.diagonalCost ? kDiagonalFactor : 1.0f;
     const float weight = request_.weight;
-    const bool diagonals = request_.allowDiagonals != 0;
     const int32_t width = request_.width;
     const int32_t height = request_.height;
     const int32_t goalX = request_.goalX;
     const int32_t goalY = request_.goalY;
     const uint32_t goal = uint32_t(goalY) * uint32_t(width) + uint32_t(goalX);
+    // Each step as a move in the cell index.
+    int32_t offsets[kGridStepCount];
+    for (uint32_t step = 0; step < kGridStepCount; ++step) {
+        offsets[step] = kGridSteps[step].dy * width + kGridSteps[step].dx;
+    }
 
     if (mayStopWhenUnreachable() && openCount_ != 0) {
         // A blocked goal is never entered: the search would close all it reaches.
@@ -92,10 +101,13 @@ bool AStarPlanner::search() {
             close(current);
             return finish(int32_t(current));
         }
-        const int32_t x = int32_t(current % uint32_t(width));
         const int32_t y = int32_t(current / uint32_t(width));
+        const int32_t x = int32_t(current) - y * width;
         const float currentG = grid_.at(current).g;
+        // Away from the edges every neighbour lies inside the map.
+        const bool inner = x > 0 && y > 0 && x < width - 1 && y < height - 1;
 
+#pragma GCC unroll 8
         for (uint32_t step = 0; step < kGridStepCount; ++step) {
             const GridStep& s = kGridSteps[step];
             if (s.diagonal && !diagonals) {
@@ -103,10 +115,10 @@ bool AStarPlanner::search() {
             }
             const int32_t nx = x + s.dx;
             const int32_t ny = y + s.dy;
-            if (nx < 0 || nx >= width || ny < 0 || ny >= height) {
+            if (!inner && (nx < 0 || nx >= width || ny < 0 || ny >= height)) {
                 continue;
             }
-            const uint32_t cell = uint32_t(ny) * uint32_t(width) + uint32_t(nx);
+            const uint32_t cell = uint32_t(int32_t(current) + offsets[step]);
             SearchGrid::Cell& c = grid_.touch(cell);
             const float value = c.cost;
             if (value == kBlocked) {

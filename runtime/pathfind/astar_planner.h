@@ -11,6 +11,9 @@ public:
     bool search() override;
 
 private:
+    // The search proper, with or without the diagonal steps.
+    template <bool diagonals>
+    bool expand();
     uint32_t takeBest();
     // Moves the node being expanded into the closed set.
     void close(uint32_t cell);

@@ -1,5 +1,10 @@
-// pathfind: the one pass over a map that finds its largest cost. Standard C++ only.
+// pathfind: the one pass over a map that finds its largest cost. Standard C++,
+// with SSE2 vectors where the machine has them.
 #include "runtime/pathfind/cell_cost.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>  // Required for: the pass's vector maxima
+#endif
 
 namespace cell_cost {
 
@@ -36,10 +41,37 @@ double largestValue(const double* cells, uint32_t n) {
     return keepLarger<false>(keepLarger<false>(m0, m1), keepLarger<false>(m2, m3));
 }
 
+#if defined(__SSE2__)
+// The pass every call makes, eight cells a step in four vectors of running
+// maxima: the pass then runs at the speed of memory. maxpd keeps its second
+// operand unless the first is larger, exactly as keepLarger does, NaN included.
+double largestValueOfAll(const double* cells, uint32_t n) {
+    const __m128d lowest = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    __m128d m0 = lowest, m1 = lowest, m2 = lowest, m3 = lowest;
+    const double* p = cells;
+    const double* const end = cells + n;
+    for (; end - p >= 8; p += 8) {
+        m0 = _mm_max_pd(_mm_loadu_pd(p), m0);
+        m1 = _mm_max_pd(_mm_loadu_pd(p + 2), m1);
+        m2 = _mm_max_pd(_mm_loadu_pd(p + 4), m2);
+        m3 = _mm_max_pd(_mm_loadu_pd(p + 6), m3);
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, _mm_max_pd(_mm_max_pd(m0, m1), _mm_max_pd(m2, m3)));
+    double value = keepLarger<false>(lanes[1], lanes[0]);
+    for (; p < end; ++p) {
+        value = keepLarger<false>(*p, value);
+    }
+    return value;
+}
+#else
+double largestValueOfAll(const double* cells, uint32_t n) { return largestValue<false>(cells, n); }
+#endif
+
 }  // namespace
 
 float largest(const double* cells, uint32_t n) {
-    double value = largestValue<false>(cells, n);
+    double value = largestValueOfAll(cells, n);
     // Infinite cells are walls: look again without them, which is rare.
     if (value == std::numeric_limits<double>::infinity()) {
         value = largestValue<true>(cells, n);
