@@ -194,18 +194,27 @@ StartFigures startMovie(const std::string& path) {
     const size_t baseline = residentBytes();
     TimedOutput::firstSoundNanos = 0;
     const auto start = Clock::now();
-    // What playMovie does up to its loop, and then its loop's frame.
+    // What playMovie does up to its loop, and then its loop's frame: while
+    // the movie opens on its own thread the window is only presented.
     std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(path, &device);
     if (movie == nullptr) return f;
-    movie->setDestination(fitMovie(movie->sourceWidth(), movie->sourceHeight(), renderer->width, renderer->height));
-    movie->play();
+    bool started = false;
     frameLoop(start, f, baseline, [&] {
-        movie->positionMs();
-        renderer->setViewport(0, 0, 0, 0);
-        renderer->flushPendingClear();
-        movie->drawFrame();
+        if (!started && !movie->opening()) {
+            if (!movie->playable()) return;
+            movie->setDestination(
+                fitMovie(movie->sourceWidth(), movie->sourceHeight(), renderer->width, renderer->height));
+            movie->play();
+            started = true;
+        }
+        if (started) {
+            movie->positionMs();
+            renderer->setViewport(0, 0, 0, 0);
+            renderer->flushPendingClear();
+            movie->drawFrame();
+        }
         presentFrame(*renderer);
-        if (f.firstPicture < 0.0) f.firstPicture = msSince(start);
+        if (started && f.firstPicture < 0.0) f.firstPicture = msSince(start);
     });
     f.firstSound = firstSoundMs(start);
     movie->stop();

@@ -1,8 +1,10 @@
 // sound: the default media layer: music and movies decoded by ffmpeg_decoder,
 // their sound streamed to the device's mixer, pictures drawn by render2d.
-// The movie's clock is the platform's monotonic clock.
+// The movie's clock is the platform's monotonic clock. Files are opened and
+// archive entries unpacked on the players' own threads.
 #include <algorithm>  // Required for: std::clamp, std::min
 #include <limits>     // Required for: std::numeric_limits
+#include <mutex>      // Required for: std::mutex
 
 #include "runtime/files/memory_blocks.h"
 #include "runtime/platform/clock.h"
@@ -11,6 +13,7 @@
 #include "runtime/sound/media_backend.h"
 #include "runtime/sound/sound_device.h"
 #include "runtime/sound/streamed_audio.h"
+#include "runtime/sound/streamed_pictures.h"
 
 namespace {
 
@@ -21,22 +24,39 @@ constexpr int32_t kSoundStartWaitMs = 40;
 
 double nowMs() { return static_cast<double>(platform::monotonicNanos()) / 1.0e6; }
 
-// The stream's source: the file's audio decoded at the mixer's rate. A
-// "mem://" block is kept alive for every pass through it; a packed archive
-// entry is unpacked into one on the first pass.
-StreamedAudio::Opener audioOpener(const MediaName& name) {
-    uint32_t size = 0;
-    auto block = std::make_shared<MemoryBlock>(
-        isMemoryFileName(name.path.c_str()) ? resolveMemoryFileName(name.path.c_str(), size) : MemoryBlock());
-    return [name, block]() -> std::unique_ptr<AudioSource> {
-        std::string path = name.path;
-        if (name.entry) {
-            if (*block == nullptr) *block = unpackArchiveEntry(*name.entry);
-            if (*block == nullptr) return nullptr;
-            path = memoryFileName(*block);
+// What a player reads: the file or "mem://" block by its name, or an archive
+// entry unpacked into a block by the first of the player's threads that asks
+// (the others wait for it). The block lives as long as a reader of it does.
+class MediaSource {
+public:
+    explicit MediaSource(const MediaName& name) : name(name) {
+        uint32_t size = 0;
+        if (isMemoryFileName(name.path.c_str())) block = resolveMemoryFileName(name.path.c_str(), size);
+    }
+    // The name to open; "" when an entry cannot be unpacked.
+    std::string path() {
+        if (!name.entry) return name.path;
+        std::lock_guard<std::mutex> guard(lock);
+        if (!unpacked) {
+            block = unpackArchiveEntry(*name.entry);
+            unpacked = true;
         }
+        return block != nullptr ? memoryFileName(block) : std::string();
+    }
+
+private:
+    const MediaName name;
+    std::mutex lock;
+    MemoryBlock block;
+    bool unpacked = false;
+};
+
+// The stream's source: the file's audio decoded at the mixer's rate.
+StreamedAudio::Opener audioOpener(const std::shared_ptr<MediaSource>& source) {
+    return [source]() -> std::unique_ptr<AudioSource> {
+        const std::string path = source->path();
         auto decoder = std::make_unique<AudioDecoder>();
-        if (!decoder->open(path, kOutputRate)) return nullptr;
+        if (path.empty() || !decoder->open(path, kOutputRate)) return nullptr;
         return decoder;
     };
 }
@@ -46,11 +66,11 @@ StreamedAudio::Opener audioOpener(const MediaName& name) {
 class MediaVoice {
 public:
     MediaVoice() = default;
-    MediaVoice(SoundDevice* device, const MediaName& name) { open(device, name); }
-    void open(SoundDevice* soundDevice, const MediaName& name) {
+    MediaVoice(SoundDevice* device, const std::shared_ptr<MediaSource>& source) { open(device, source); }
+    void open(SoundDevice* soundDevice, const std::shared_ptr<MediaSource>& source) {
         device = soundDevice;
         if (device == nullptr || !device->isOpen()) return;
-        stream = std::make_shared<StreamedAudio>(audioOpener(name), kOutputRate);
+        stream = std::make_shared<StreamedAudio>(audioOpener(source), kOutputRate);
         voice = device->lockMixer()->createStreamVoice(stream);
         if (voice < 0) stream.reset();
     }
@@ -92,7 +112,7 @@ private:
 
 class FfmpegMusic final : public MusicPlayer {
 public:
-    FfmpegMusic(const MediaName& name, SoundDevice* device) : sound(device, name) {}
+    FfmpegMusic(const MediaName& name, SoundDevice* device) : sound(device, std::make_shared<MediaSource>(name)) {}
     bool lengthKnown() override { return sound.ready(); }
     int32_t lengthMs() override { return sound.lengthMs(); }
     void play() override { sound.play(); }
@@ -104,14 +124,23 @@ private:
     MediaVoice sound;
 };
 
+// A movie whose file is opened, and whose pictures and sound are decoded, on
+// threads of their own; its clock starts with its sound.
 class FfmpegMovie final : public MoviePlayer {
 public:
-    FfmpegMovie(const std::string& path, SoundDevice* device) {
-        opened = video.open(path);
-        if (opened && video.hasAudio()) sound.open(device, path);
-    }
-    bool opened = false;
+    FfmpegMovie(const MediaName& name, SoundDevice* device)
+        : source(std::make_shared<MediaSource>(name)), video([source = source] {
+              const std::string path = source->path();
+              auto decoder = std::make_unique<VideoDecoder>();
+              if (path.empty() || !decoder->open(path)) return std::unique_ptr<VideoDecoder>();
+              return decoder;
+          }),
+          // Opened beside the pictures, not after them; a file without a
+          // sound gives a stream with nothing to play.
+          sound(device, source) {}
 
+    bool opening() override { return !video.opened(); }
+    bool playable() override { return video.playable(); }
     int32_t startMs() override { return 0; }
     // The container's length; without one the movie plays until atEnd().
     int32_t lengthMs() override { return video.lengthMs(); }
@@ -154,7 +183,8 @@ public:
     }
 
 private:
-    VideoDecoder video;
+    std::shared_ptr<MediaSource> source;
+    StreamedPictures video;
     MediaVoice sound;
     StreamedPicture picture;
     MovieRect destination;
@@ -168,10 +198,8 @@ public:
     std::unique_ptr<MusicPlayer> openMusic(const MediaName& name, SoundDevice* device) override {
         return std::make_unique<FfmpegMusic>(name, device);
     }
-    std::unique_ptr<MoviePlayer> openMovie(const std::string& path, SoundDevice* device) override {
-        auto movie = std::make_unique<FfmpegMovie>(path, device);
-        if (!movie->opened) return nullptr;
-        return movie;
+    std::unique_ptr<MoviePlayer> openMovie(const MediaName& name, SoundDevice* device) override {
+        return std::make_unique<FfmpegMovie>(name, device);
     }
 };
 

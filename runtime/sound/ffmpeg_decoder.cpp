@@ -262,7 +262,6 @@ bool VideoDecoder::openFile(const std::string& name) {
     width_ = c->width;
     height_ = c->height;
     length_ = lengthOf(h->format);
-    hasAudio_ = av_find_best_stream(h->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     // Pictures without a time (a raw stream) follow each other at the frame rate.
     const AVRational rate = av_guess_frame_rate(h->format, h->format->streams[h->stream], nullptr);
     untimedStepMs = rate.num > 0 && rate.den > 0 ? std::clamp<int64_t>(int64_t{1000} * rate.den / rate.num, 1, 1000)
@@ -328,6 +327,21 @@ const std::vector<uint8_t>& VideoDecoder::pictureAt(int32_t ms) {
         haveLookahead = false;
     }
     return picture;
+}
+
+bool VideoDecoder::nextPicture(std::vector<uint8_t>& out, int64_t& ms) {
+    while (!ended) {
+        if (!decodeNextWithin()) {
+            ended = true;
+            break;
+        }
+        if (!haveLookahead) continue;  // a picture of another shape
+        out.swap(lookahead);
+        ms = lookaheadMs;
+        haveLookahead = false;
+        return true;
+    }
+    return false;
 }
 
 void VideoDecoder::rewind() {

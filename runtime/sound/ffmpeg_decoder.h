@@ -65,8 +65,6 @@ public:
     int32_t height() const { return height_; }
     // 0 when the file does not say (a raw stream).
     int32_t lengthMs() const { return length_; }
-    // True when the file also holds a sound.
-    bool hasAudio() const { return hasAudio_; }
     // True once the last picture has been reached.
     bool finished() const { return ended; }
 
@@ -76,6 +74,10 @@ public:
     const std::vector<uint8_t>& pictureAt(int32_t ms);
     // Back to the first picture.
     void rewind();
+    // The next picture in the file's order and the time it starts at, into
+    // `out` (whose storage the decoder keeps for the one after); false once
+    // there are no more. For a reader that keeps its own pictures.
+    bool nextPicture(std::vector<uint8_t>& out, int64_t& ms);
 
 private:
     struct Handles;
@@ -89,7 +91,6 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t length_ = 0;
-    bool hasAudio_ = false;
     std::vector<uint8_t> picture;
     std::vector<uint8_t> lookahead;
     int64_t lookaheadMs = 0;

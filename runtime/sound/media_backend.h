@@ -24,6 +24,12 @@ struct MovieRect {
 class MoviePlayer {
 public:
     virtual ~MoviePlayer() = default;
+    // True while its file is still being opened (elsewhere than on the
+    // program's thread), after waiting up to a frame for it; what follows is
+    // known once it is false.
+    virtual bool opening() { return false; }
+    // False when the file turned out to be no movie it can play.
+    virtual bool playable() { return true; }
     virtual int32_t startMs() = 0;
     // 0 when the file does not say how long it is.
     virtual int32_t lengthMs() = 0;
@@ -44,7 +50,7 @@ public:
     virtual void drawFrame() = 0;
 };
 
-// What music is played from: a file or a "mem://" block, or an entry of a
+// What music and movies are played from: a file or a "mem://" block, or an entry of a
 // packed archive, which the player unpacks away from the program's thread.
 struct MediaName {
     MediaName(std::string file) : path(std::move(file)) {}  // NOLINT: a plain path names the file
@@ -59,8 +65,9 @@ public:
     // Never null: a file that cannot be opened gives a player that plays
     // nothing and has length 0.
     virtual std::unique_ptr<MusicPlayer> openMusic(const MediaName& name, SoundDevice* device) = 0;
-    // Null when the file cannot be opened as a movie.
-    virtual std::unique_ptr<MoviePlayer> openMovie(const std::string& path, SoundDevice* device) = 0;
+    // Null when the file cannot be opened as a movie; a player that is
+    // still opening() may yet turn out not playable().
+    virtual std::unique_ptr<MoviePlayer> openMovie(const MediaName& name, SoundDevice* device) = 0;
 };
 
 // The backend in use; a null argument restores the FFmpeg one.

@@ -47,10 +47,22 @@ int32_t playMovie(const RtString& path, int32_t loop) {
     RuntimeState& rs = runtimeState();
     if (renderObject() == nullptr || inputDevices() == nullptr) return kMovieNotFound;
     std::string resolved;
-    // An archive entry plays from memory: no temporary file that another user could swap.
-    if (archiveFetch(mediaArchive(), path.data, resolved, 1) == 0) return kMovieNotFound;
-    std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(resolved, soundDevice());
+    std::optional<ArchiveEntryRef> entry;
+    // An archive entry is unpacked into memory by the movie's own threads: no
+    // temporary file that another user could swap, no wait for the disk here.
+    if (archiveLocate(mediaArchive(), path.data, resolved, entry) == 0) return kMovieNotFound;
+    const MediaName name = entry ? MediaName(resolved, *entry) : MediaName(resolved);
+    std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(name, soundDevice());
     if (movie == nullptr) return kMovieNotFound;
+    // The file is opened away from this thread: the window is served meanwhile.
+    while (movie->opening()) {
+        serviceMusicLoop();
+        if (!rs.presentMovieFrame()) {
+            movie.reset();
+            rs.endProgramAfterMovie();
+        }
+    }
+    if (!movie->playable()) return kMovieNotFound;
     const int32_t length = movie->lengthMs();
     const int32_t end = movie->startMs() + length;
     // A movie that does not know its length plays to the end of its stream.

@@ -2,6 +2,7 @@
 // window: its picture lands in the destination rectangle and nowhere else.
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "runtime/sound/media_backend.h"
 #include "tests/render2d/gl_fixture.h"
@@ -22,8 +23,11 @@ TEST_F(MoviePictures, TheFirstPictureFillsTheDestination) {
     std::ofstream(path, std::ios::binary) << clip;
 
     std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(path, nullptr);
-    std::filesystem::remove(path);
     ASSERT_NE(movie, nullptr);
+    // Opened on the movie's own thread, first picture included.
+    while (movie->opening()) std::this_thread::yield();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(movie->playable());
     EXPECT_EQ(movie->sourceWidth(), 32);
     EXPECT_EQ(movie->sourceHeight(), 16);
     r().setViewport(0, 0, 0, 0);

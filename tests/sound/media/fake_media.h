@@ -83,8 +83,8 @@ public:
         log.push_back("open music " + name.path.substr(name.path.rfind('/') + 1));
         return std::make_unique<Music>(*this);
     }
-    std::unique_ptr<MoviePlayer> openMovie(const std::string& path, SoundDevice*) override {
-        log.push_back("open movie " + path.substr(path.rfind('/') + 1));
+    std::unique_ptr<MoviePlayer> openMovie(const MediaName& name, SoundDevice*) override {
+        log.push_back("open movie " + name.path.substr(name.path.rfind('/') + 1));
         if (!movieOpens) return nullptr;
         return std::make_unique<Movie>(*this);
     }
