@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "toolkit/rtlist.h"
+#include "toolkit/characters.h"
 
 namespace lmt {
 
@@ -27,11 +27,11 @@ DefaultFont::TextPrinter DefaultFont::setTextPrinter(TextPrinter printer) {
 }
 
 int32_t DefaultFont::getWidth(const RtString& text) const {
-    return glyphWidth * textLength(text);
+    return glyphWidth * characterCount(text);
 }
 
 int32_t DefaultFont::getStringIndexAt(const RtString& text, int32_t x) const {
-    const int32_t length = textLength(text);
+    const int32_t length = characterCount(text);
     if (int64_t(x) <= int64_t(glyphWidth) * length) {
         return x / glyphWidth;
     }

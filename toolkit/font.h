@@ -20,7 +20,8 @@ public:
     virtual int32_t getWidth(const RtString& text) const = 0;
     // Line height in pixels.
     virtual int32_t getHeight() const = 0;
-    // The first i whose first i bytes are wider than x, or the length.
+    // The first i whose first i characters are wider than x, or the number of
+    // characters.
     virtual int32_t getStringIndexAt(const RtString& text, int32_t x) const;
     virtual void drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) = 0;
 

@@ -4,6 +4,7 @@
 
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
+#include "toolkit/characters.h"
 #include "toolkit/debugoutput.h"
 #include "toolkit/font.h"
 #include "toolkit/graphics.h"
@@ -12,15 +13,6 @@
 #include "toolkit/rtlist.h"
 
 namespace lmt {
-
-namespace {
-
-RtString charString(int value) {
-    const char byte = static_cast<char>(value & 0xFF);
-    return RtString(&byte, 1);
-}
-
-}  // namespace
 
 TextBox::TextBox(const RtString& text) {
     setText(text);
@@ -82,7 +74,7 @@ int TextBox::getNumberOfRows() const {
 }
 
 int TextBox::rowLength(int row) {
-    return textLength(listAt(textRows, row));
+    return characterCount(listAt(textRows, row));
 }
 
 // ---- Caret ----
@@ -146,7 +138,8 @@ int TextBox::caretX() {
     if (getNumberOfRows() == 0) {
         return 0;
     }
-    return getFont()->getWidth(mid(listAt(textRows, caretRow), 0, caretColumn));
+    const RtString& row = listAt(textRows, caretRow);
+    return getFont()->getWidth(mid(row, 0, characterOffset(row, caretColumn)));
 }
 
 void TextBox::scrollToCaret() {
@@ -299,7 +292,7 @@ void TextBox::keyPressed(KeyEvent& event) {
         }
     } else if (key.isCharacter()) {
         debugPrint("Character : [");
-        debugPrint(charString(value));
+        debugPrint(key.getText());
         debugPrint("]\n");
         setCaretColumn(caretColumn + 1);
     }

@@ -3,8 +3,8 @@
 
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
-#include "runtime/core/utf8.h"
 #include "toolkit/bevel.h"
+#include "toolkit/characters.h"
 #include "toolkit/font.h"
 #include "toolkit/graphics.h"
 #include "toolkit/keyevent.h"
@@ -15,14 +15,14 @@ namespace lmt {
 
 namespace {
 
-// The text is UTF-8: the caret counts whole characters.
+// The caret counts whole characters.
 uint32_t lengthOf(const RtString& text) {
-    return static_cast<uint32_t>(utf8Count(text.data, text.length));
+    return static_cast<uint32_t>(characterCount(text));
 }
 
 // Byte offset of character `position`.
 int32_t offsetOf(const RtString& text, uint32_t position) {
-    return static_cast<int32_t>(utf8Offset(text.data, text.length, position));
+    return characterOffset(text, static_cast<int32_t>(position));
 }
 
 }  // namespace

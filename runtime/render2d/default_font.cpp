@@ -117,39 +117,137 @@ constexpr std::array<GlyphArt, 96> kGlyphArt = {{
     {".....", ".....", ".....", ".....", ".....", "....."},  // 127 DEL
 }};
 
-constexpr std::array<uint32_t, 96> packAll() {
-    std::array<uint32_t, 96> words{};
-    for (size_t i = 0; i < words.size(); ++i) words[i] = packGlyph(kGlyphArt[i]);
+// U+00C0..U+00FF. An accent takes the top row (the small letters' tilde two):
+// the capitals under it shrink to four rows, and the small i and o to three
+// below a free row, so that neither looks like the other.
+constexpr std::array<GlyphArt, 64> kLatinGlyphArt = {{
+    {".#...", ".###.", "#...#", "#####", "#...#", "....."},  // U+00C0 À
+    {"...#.", ".###.", "#...#", "#####", "#...#", "....."},  // U+00C1 Á
+    {".###.", ".###.", "#...#", "#####", "#...#", "....."},  // U+00C2 Â
+    {".##.#", ".###.", "#...#", "#####", "#...#", "....."},  // U+00C3 Ã
+    {".#.#.", ".###.", "#...#", "#####", "#...#", "....."},  // U+00C4 Ä
+    {"..#..", ".###.", "#...#", "#####", "#...#", "....."},  // U+00C5 Å
+    {".####", "#.#..", "####.", "#.#..", "#.###", "....."},  // U+00C6 Æ
+    {".####", "#....", "#....", "#....", ".####", "..#.."},  // U+00C7 Ç
+    {".#...", "#####", "#....", "###..", "#####", "....."},  // U+00C8 È
+    {"...#.", "#####", "#....", "###..", "#####", "....."},  // U+00C9 É
+    {".###.", "#####", "#....", "###..", "#####", "....."},  // U+00CA Ê
+    {".#.#.", "#####", "#....", "###..", "#####", "....."},  // U+00CB Ë
+    {".#...", ".###.", "..#..", "..#..", ".###.", "....."},  // U+00CC Ì
+    {"...#.", ".###.", "..#..", "..#..", ".###.", "....."},  // U+00CD Í
+    {".###.", ".###.", "..#..", "..#..", ".###.", "....."},  // U+00CE Î
+    {".#.#.", ".###.", "..#..", "..#..", ".###.", "....."},  // U+00CF Ï
+    {"####.", ".#..#", "###.#", ".#..#", "####.", "....."},  // U+00D0 Ð
+    {".##.#", "##..#", "#.#.#", "#..##", "#...#", "....."},  // U+00D1 Ñ
+    {".#...", ".###.", "#...#", "#...#", ".###.", "....."},  // U+00D2 Ò
+    {"...#.", ".###.", "#...#", "#...#", ".###.", "....."},  // U+00D3 Ó
+    {".###.", ".###.", "#...#", "#...#", ".###.", "....."},  // U+00D4 Ô
+    {".##.#", ".###.", "#...#", "#...#", ".###.", "....."},  // U+00D5 Õ
+    {".#.#.", ".###.", "#...#", "#...#", ".###.", "....."},  // U+00D6 Ö
+    {".....", ".....", ".#.#.", "..#..", ".#.#.", "....."},  // U+00D7 ×
+    {".####", "#..##", "#.#.#", "##..#", "####.", "....."},  // U+00D8 Ø
+    {".#...", "#...#", "#...#", "#...#", ".###.", "....."},  // U+00D9 Ù
+    {"...#.", "#...#", "#...#", "#...#", ".###.", "....."},  // U+00DA Ú
+    {"..#..", "#...#", "#...#", "#...#", ".###.", "....."},  // U+00DB Û (a flat hat would close it to an O)
+    {".#.#.", "#...#", "#...#", "#...#", ".###.", "....."},  // U+00DC Ü
+    {"...#.", "#...#", ".#.#.", "..#..", "..#..", "....."},  // U+00DD Ý
+    {"#....", "####.", "#...#", "####.", "#....", "....."},  // U+00DE Þ
+    {".##..", "#..#.", "#.#..", "#..#.", "#.##.", "#...."},  // U+00DF ß
+    {".#...", ".###.", "#..#.", "#..#.", ".####", "....."},  // U+00E0 à
+    {"...#.", ".###.", "#..#.", "#..#.", ".####", "....."},  // U+00E1 á
+    {".###.", ".###.", "#..#.", "#..#.", ".####", "....."},  // U+00E2 â
+    {".##.#", "#..#.", ".###.", "#..#.", ".####", "....."},  // U+00E3 ã
+    {".#.#.", ".###.", "#..#.", "#..#.", ".####", "....."},  // U+00E4 ä
+    {"..#..", ".###.", "#..#.", "#..#.", ".####", "....."},  // U+00E5 å
+    {".....", "##.#.", ".####", "#.#..", "#####", "....."},  // U+00E6 æ
+    {".....", ".####", "#....", "#....", ".####", "..#.."},  // U+00E7 ç
+    {".#...", ".###.", "#####", "#....", ".###.", "....."},  // U+00E8 è
+    {"...#.", ".###.", "#####", "#....", ".###.", "....."},  // U+00E9 é
+    {".###.", ".###.", "#####", "#....", ".###.", "....."},  // U+00EA ê
+    {".#.#.", ".###.", "#####", "#....", ".###.", "....."},  // U+00EB ë
+    {".#...", ".....", ".##..", "..#..", ".###.", "....."},  // U+00EC ì
+    {"...#.", ".....", ".##..", "..#..", ".###.", "....."},  // U+00ED í
+    {".###.", ".....", ".##..", "..#..", ".###.", "....."},  // U+00EE î
+    {".#.#.", ".....", ".##..", "..#..", ".###.", "....."},  // U+00EF ï
+    {"..#.#", "...#.", ".####", "#...#", ".###.", "....."},  // U+00F0 ð
+    {".##.#", "#..#.", "####.", "#...#", "#...#", "....."},  // U+00F1 ñ
+    {".#...", ".....", ".###.", "#...#", ".###.", "....."},  // U+00F2 ò
+    {"...#.", ".....", ".###.", "#...#", ".###.", "....."},  // U+00F3 ó
+    {".###.", ".....", ".###.", "#...#", ".###.", "....."},  // U+00F4 ô
+    {".##.#", "#..#.", ".###.", "#...#", ".###.", "....."},  // U+00F5 õ
+    {".#.#.", ".....", ".###.", "#...#", ".###.", "....."},  // U+00F6 ö
+    {"..#..", ".....", "#####", ".....", "..#..", "....."},  // U+00F7 ÷
+    {".....", ".###.", "#..##", "##..#", ".###.", "....."},  // U+00F8 ø
+    {".#...", "#...#", "#...#", "#...#", ".####", "....."},  // U+00F9 ù
+    {"...#.", "#...#", "#...#", "#...#", ".####", "....."},  // U+00FA ú
+    {"..#..", "#...#", "#...#", "#...#", ".####", "....."},  // U+00FB û
+    {".#.#.", "#...#", "#...#", "#...#", ".####", "....."},  // U+00FC ü
+    {"...#.", "#...#", "#...#", ".####", "....#", ".###."},  // U+00FD ý
+    {"#....", "#....", "####.", "#...#", "####.", "#...."},  // U+00FE þ
+    {".#.#.", "#...#", "#...#", ".####", "....#", ".###."},  // U+00FF ÿ
+}};
+
+// A box taller than any letter: a character the font has no glyph of.
+constexpr GlyphArt kPlaceholderArt = {"#####", "#...#", "#...#", "#...#", "#...#", "#####"};
+
+template <size_t N>
+constexpr std::array<uint32_t, N> packAll(const std::array<GlyphArt, N>& art) {
+    std::array<uint32_t, N> words{};
+    for (size_t i = 0; i < N; ++i) words[i] = packGlyph(art[i]);
     return words;
 }
 
 constexpr uint8_t kGlyphPixel[4] = {255, 255, 255, 255};
 constexpr uint8_t kOutlinePixel[4] = {8, 8, 8, 255};
 
+// The glyph white, its free 4-neighbours a dark outline, one pixel in from
+// the cell's top-left corner; the cell's last column stays empty.
+void drawGlyph(PixelBuffer& image, uint32_t word, int left, int top) {
+    auto set = [word](int gx, int gy) {
+        return gx >= 0 && gx < 5 && gy >= 0 && gy < 6 && (word >> (gy * 5 + gx) & 1u) != 0;
+    };
+    for (int py = 0; py < 8; ++py) {
+        for (int px = 0; px < 7; ++px) {
+            const int gx = px - 1, gy = py - 1;
+            uint8_t* out = image.at(left + px, top + py);
+            if (set(gx, gy)) {
+                std::memcpy(out, kGlyphPixel, 4);
+            } else if (set(gx - 1, gy) || set(gx + 1, gy) || set(gx, gy - 1) || set(gx, gy + 1)) {
+                std::memcpy(out, kOutlinePixel, 4);
+            }
+        }
+    }
+}
+
 }  // namespace
 
-const std::array<uint32_t, 96> DefaultFontGlyphs = packAll();
-static_assert(packAll()[16] == 0x00E5294E, "the glyph of 0 is fixed");
+const std::array<uint32_t, 96> DefaultFontGlyphs = packAll(kGlyphArt);
+static_assert(packAll(kGlyphArt)[16] == 0x00E5294E, "the glyph of 0 is fixed");
+const std::array<uint32_t, 64> DefaultFontLatinGlyphs = packAll(kLatinGlyphArt);
+const uint32_t DefaultFontPlaceholderGlyph = packGlyph(kPlaceholderArt);
 
 bool buildDefaultFontImage(PixelBuffer& image) {
     if (!image.resize(128, 64)) return false;
     for (int g = 0; g < 96; ++g) {
-        const uint32_t word = DefaultFontGlyphs[static_cast<size_t>(g)];
-        auto set = [word](int gx, int gy) {
-            return gx >= 0 && gx < 5 && gy >= 0 && gy < 6 && (word >> (gy * 5 + gx) & 1u) != 0;
-        };
-        const int left = 8 * (g % 16), top = 16 + 8 * (g / 16);
-        for (int py = 0; py < 8; ++py) {
-            for (int px = 0; px < 7; ++px) {
-                const int gx = px - 1, gy = py - 1;
-                uint8_t* out = image.at(left + px, top + py);
-                if (set(gx, gy)) {
-                    std::memcpy(out, kGlyphPixel, 4);
-                } else if (set(gx - 1, gy) || set(gx + 1, gy) || set(gx, gy - 1) || set(gx, gy + 1)) {
-                    std::memcpy(out, kOutlinePixel, 4);
-                }
-            }
-        }
+        drawGlyph(image, DefaultFontGlyphs[static_cast<size_t>(g)], 8 * (g % 16), 16 + 8 * (g / 16));
     }
+    return true;
+}
+
+bool buildDefaultFontHighCells(PixelBuffer& image) {
+    if (!image.resize(128, 64)) return false;
+    for (int cell = 0; cell < 128; ++cell) {
+        const uint32_t word =
+            cell < 64 ? DefaultFontPlaceholderGlyph : DefaultFontLatinGlyphs[static_cast<size_t>(cell - 64)];
+        drawGlyph(image, word, 8 * (cell % 16), 8 * (cell / 16));
+    }
+    return true;
+}
+
+bool buildDefaultFontTexture(PixelBuffer& image) {
+    PixelBuffer low, high;
+    if (!buildDefaultFontImage(low) || !buildDefaultFontHighCells(high) || !image.resize(128, 128)) return false;
+    std::memcpy(image.at(0, 0), high.pixels, high.byteCount());
+    std::memcpy(image.at(0, 64), low.pixels, low.byteCount());
     return true;
 }

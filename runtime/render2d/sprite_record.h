@@ -24,6 +24,9 @@ struct SpriteRecord {
     // its middle texel, where plain shapes drawn among text sample it. Negative: none.
     float plainU = -1.0f;
     float plainV = -1.0f;
+    // The built-in font's texture also holds the cells of codes 128..255, in
+    // a second grid of the picture's size above it.
+    bool highCells = false;
 };
 
 // The picture's size and that of the power-of-two texture holding it; every
@@ -36,6 +39,7 @@ inline void setSpriteSize(SpriteRecord& s, int32_t w, int32_t h, int32_t texture
     s.uMax = static_cast<float>(w) / static_cast<float>(textureW);
     s.vMax = static_cast<float>(h) / static_cast<float>(textureH);
     s.plainU = s.plainV = -1.0f;  // a new picture holds no white texels until they are put in
+    s.highCells = false;
 }
 
 inline bool isSpriteNumber(int32_t n) { return n >= 0 && n < kSpriteCount; }

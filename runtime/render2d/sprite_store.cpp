@@ -25,6 +25,7 @@ void OpenGLRainbows::releaseSprite(int n) {
     s.width = s.height = 0;
     s.uMax = s.vMax = 1.0f;
     s.plainU = s.plainV = -1.0f;
+    s.highCells = false;
     pixelCopies[static_cast<size_t>(n)].reset();
     atlas.remove(n);
 }

@@ -4,6 +4,41 @@
 #include <cmath>    // Required for: ceilf
 #include <cstring>  // Required for: strlen
 
+#include "runtime/core/utf8.h"
+
+namespace {
+
+constexpr unsigned kQuestionMark = '?';
+
+struct Grid {
+    unsigned codes;  // cells of the picture: 128 or 256
+    int topRow;      // the picture's top cell row, counted from the bottom
+};
+
+// The cell row, counted from the texture's bottom, and column of a character.
+struct Cell {
+    int row;
+    unsigned column;
+};
+
+Cell cellAt(const Grid& grid, unsigned code) {
+    return {grid.topRow - static_cast<int>(code >> 4), code & 15};
+}
+
+// A byte that starts no character keeps its old cell, its value modulo the
+// grid. A character takes the cell of its code point; past the picture's
+// cells the built-in font has its high cells (a placeholder in those it has
+// no letter for), any other font its question mark.
+Cell cellOf(const SpriteRecord& font, const Grid& grid, const char* text, size_t bytes, uint32_t codePoint) {
+    if (bytes == 1) return cellAt(grid, static_cast<unsigned char>(*text) % grid.codes);
+    if (codePoint < grid.codes) return cellAt(grid, codePoint);
+    if (!font.highCells) return cellAt(grid, kQuestionMark);
+    const unsigned high = codePoint < 256 ? codePoint : 128;  // 128..191 hold the placeholder
+    return {2 * grid.topRow + 1 - static_cast<int>((high - 128) >> 4), high & 15};
+}
+
+}  // namespace
+
 FontCell fontCellSize(const SpriteRecord& font) {
     if (font.width <= 0 || font.height <= 0) return {};
     return {font.width / 16, font.width >= font.height ? font.height / 8 : font.height / 16};
@@ -13,23 +48,25 @@ void layoutText(const SpriteRecord& font, const char* text, float x, float y, fl
                 BlockVector<TextVertex>& out) {
     const size_t len = text ? std::strlen(text) : 0;
     if (len == 0) return;
-    const auto vertexCount = static_cast<int32_t>(4 * len);
+    const auto vertexCount = static_cast<int32_t>(4 * utf8Count(text, len));
     out.reserve(vertexCount);
     out.count = vertexCount;
     const bool landscape = font.width >= font.height;
+    const Grid grid = landscape ? Grid{128, 7} : Grid{256, 15};
     const float du = font.uMax / 16;
     const float dv = landscape ? font.vMax / 8 : font.vMax / 16;
     const float cw = static_cast<float>(font.width >> 4);
     const float ch = static_cast<float>(landscape ? font.height >> 3 : font.height >> 4);
-    const unsigned count = landscape ? 128 : 256;
-    const int topRow = landscape ? 7 : 15;
     float cx = std::ceil(x);
     const float cy = std::ceil(y);
-    for (size_t i = 0; i < len; ++i) {
-        const unsigned code = static_cast<unsigned char>(text[i]) % count;
-        const float u0 = static_cast<float>(code & 15) * du, u1 = u0 + du;
-        const float vb = static_cast<float>(topRow - static_cast<int>(code >> 4)) * dv, vt = vb + dv;
-        TextVertex* v = &out.data[4 * i];
+    TextVertex* v = out.data;
+    for (size_t at = 0; at < len; v += 4) {
+        uint32_t codePoint = 0;
+        const size_t bytes = utf8Character(text + at, len - at, codePoint);
+        const Cell cell = cellOf(font, grid, text + at, bytes, codePoint);
+        at += bytes;
+        const float u0 = static_cast<float>(cell.column) * du, u1 = u0 + du;
+        const float vb = static_cast<float>(cell.row) * dv, vt = vb + dv;
         v[0] = {cx, cy + ch, z, u0, vb};
         v[1] = {cx, cy, z, u0, vt};
         v[2] = {cx + cw, cy + ch, z, u1, vb};

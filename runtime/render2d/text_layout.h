@@ -20,8 +20,12 @@ struct FontCell {
 // 16) for a portrait one; (0, 0) for a font never loaded.
 FontCell fontCellSize(const SpriteRecord& font);
 
-// Four vertices per byte of the text, forming one triangle strip whose
+// Four vertices per character of the text, forming one triangle strip whose
 // joining triangles have no area; the text's top-left is (ceil x, ceil y).
+// The text is UTF-8: a character below the font's cell count takes its cell,
+// one beyond it the built-in font's letter or placeholder, or another font's
+// question mark; a byte that starts no character keeps its old cell, its
+// value modulo the cell count, so 8-bit text draws as it always did.
 // They replace the contents of out, which grows only when it must; an empty
 // text leaves out alone.
 void layoutText(const SpriteRecord& font, const char* text, float x, float y, float z,

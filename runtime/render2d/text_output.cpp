@@ -16,12 +16,12 @@ void OpenGLRainbows::installDefaultFont(int font) {
     const int n = kFirstFontSprite + font;
     releaseSprite(n);
     PixelBuffer image;
-    if (!buildDefaultFontImage(image)) return;
+    if (!buildDefaultFontTexture(image)) return;
     SpriteRecord& s = sprites[static_cast<size_t>(n)];
     createTexture(image, 0, 0, 0, 0, &s.texture, nullptr, false, true);
-    s.textureWidth = s.width = 128;
-    s.textureHeight = s.height = 64;
-    s.uMax = s.vMax = 1.0f;
+    // The picture is the lower half, codes 0..127; the upper half holds the rest.
+    setSpriteSize(s, 128, 64, 128, 128);
+    s.highCells = true;
 }
 
 FontCell OpenGLRainbows::getFontCharSize(int font) const {

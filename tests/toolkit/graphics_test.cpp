@@ -188,6 +188,27 @@ TEST(FontTest, StringIndexAtUsesTheFontsWidths) {
     EXPECT_EQ(font.getStringIndexAt(RtString(""), 5), 0);
 }
 
+// The index is one of characters: the two bytes of the u-umlaut are one.
+TEST(FontTest, StringIndexCountsUtf8Characters) {
+    FixedFont fixed;  // 7 pixels a character
+    lmt::DefaultFont builtIn;  // 8
+    const RtString name("J\xC3\xBCrgen");  // 6 characters in 7 bytes
+    struct Case {
+        const lmt::Font& font;
+        int32_t x;
+        int32_t index;
+    };
+    const Case cases[] = {{fixed, 6, 1}, {fixed, 7, 2}, {fixed, 15, 3}, {fixed, 41, 6}, {fixed, 42, 6},
+                          {builtIn, 15, 1}, {builtIn, 16, 2}, {builtIn, 47, 5}, {builtIn, 49, 6}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.font.getStringIndexAt(name, c.x), c.index) << c.font.getWidth(name) << " " << c.x;
+    }
+    EXPECT_EQ(fixed.getWidth(name), 42);
+    EXPECT_EQ(builtIn.getWidth(name), 48);
+    // A byte that starts no character is a character of its own.
+    EXPECT_EQ(builtIn.getWidth(RtString("J\xFCrgen")), 48);
+}
+
 TEST(DefaultFontTest, DrawingWithoutAWindowIsHarmless) {
     // Text goes to the runtime's text command, which draws nothing before a window exists.
     lmt::DefaultFont font;

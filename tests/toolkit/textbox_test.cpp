@@ -2,6 +2,7 @@
 // the mouse, paging inside a scroll area, and drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,6 +203,30 @@ TEST(TextBoxTest, MousePressPlacesCaret) {
     MouseEvent drag = mouseEvent(&box, MouseEvent::Dragged, 1);
     box.mouseDragged(drag);
     EXPECT_TRUE(drag.isConsumed());
+}
+
+// Columns, widths and presses count UTF-8 characters: the two bytes of each
+// letter beyond ASCII are one column.
+TEST(TextBoxTest, ColumnsAreWholeCharacters) {
+    WidgetHarness harness;
+    DebugCapture debug;
+    TextBox box("Gr\xC3\xBC\xC3\x9F" "e\nab");  // 5 characters in 7 bytes, then 2
+    harness.top.add(&box, 10, 10);
+    EXPECT_EQ(box.getWidth(), 1 + 5 * FixedFont::CellWidth);
+    box.requestFocus();
+    harness.typeKey(Key::End);
+    EXPECT_EQ(caretOf(box), Caret(0, 5));
+    harness.typeKey(Key::Right);
+    EXPECT_EQ(caretOf(box), Caret(1, 0));
+    harness.typeKey(Key::Left);
+    harness.typeKey(Key::Left);
+    EXPECT_EQ(caretOf(box), Caret(0, 4));
+    MouseEvent press = mouseEvent(&box, MouseEvent::Pressed, 1, 15, 3);
+    box.mousePressed(press);  // inside the third character: the caret goes behind it
+    EXPECT_EQ(caretOf(box), Caret(0, 3));
+    const Strings drawn = harness.drawAlone(box);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "drawLine 21 11 21 0"), drawn.end())
+        << "the caret stands three cells in";
 }
 
 TEST(TextBoxTest, PagesAndScrollsInsideAScrollArea) {

@@ -1,6 +1,7 @@
 // Text field: editing keys, caret and scrolling, drawing, and the action on Enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,32 @@ TEST_F(TextFieldTest, EditsWholeCharactersOfUtf8Text) {
         EXPECT_EQ(content(), c.textAfter) << c.name;
         EXPECT_EQ(field.getCaretPosition(), c.caretAfter) << c.name;
     }
+}
+
+// The field's width, the caret's place and a press count characters as the
+// runtime draws them: the u-umlaut is one cell wide and one caret step.
+TEST_F(TextFieldTest, CaretStepsOverAWholeCharacterAndStandsBehindIt) {
+    field.setText("J\xC3\xBCrgen");  // 6 characters in 7 bytes
+    field.adjustSize();
+    EXPECT_EQ(field.getWidth(), 6 * FixedFont::CellWidth + 7);
+    field.setCaretPosition(1);
+    KeyEvent right = keyEvent(&field, Key::Right);
+    field.keyPressed(right);
+    EXPECT_EQ(field.getCaretPosition(), 2u);
+    const Strings drawn = harness.drawAlone(field);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "drawLine 14 11 14 1"), drawn.end())
+        << "the caret stands two cells in";
+    KeyEvent left = keyEvent(&field, Key::Left);
+    field.keyPressed(left);
+    EXPECT_EQ(field.getCaretPosition(), 1u);
+    MouseEvent press = mouseEvent(&field, MouseEvent::Pressed, 1, 15, 0);
+    field.mousePressed(press);  // inside the r, the third character: the caret goes behind it
+    EXPECT_EQ(field.getCaretPosition(), 3u);
+    KeyEvent backspace = keyEvent(&field, Key::Backspace);
+    field.keyPressed(backspace);
+    field.keyPressed(backspace);
+    EXPECT_EQ(content(), "Jgen");
+    EXPECT_EQ(field.getCaretPosition(), 1u);
 }
 
 TEST_F(TextFieldTest, TabIsNeitherInsertedNorConsumed) {

@@ -3,6 +3,7 @@
 #include "runtime/system/debug_output.h"
 #include "toolkit/backend/korvanegraphics.h"
 #include "toolkit/backend/runtimecommands.h"
+#include "toolkit/characters.h"
 
 namespace lmt {
 
@@ -33,7 +34,8 @@ KorvaneFont::~KorvaneFont() {
     }
 }
 
-int32_t KorvaneFont::getWidth(const RtString& text) const { return charWidth * int32_t(text.length); }
+// One cell a character, as the runtime draws the text.
+int32_t KorvaneFont::getWidth(const RtString& text) const { return charWidth * characterCount(text); }
 
 void KorvaneFont::drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) {
     // Through the backend's graphics the text follows the clip area like every

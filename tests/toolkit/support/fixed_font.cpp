@@ -2,12 +2,12 @@
 #include "fixed_font.h"
 
 #include "recording_graphics.h"
-#include "toolkit/rtlist.h"
+#include "toolkit/characters.h"
 
 namespace lmt::test {
 
 int32_t FixedFont::getWidth(const RtString& text) const {
-    return CellWidth * textLength(text);
+    return CellWidth * characterCount(text);
 }
 
 void FixedFont::drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) {

@@ -1,5 +1,5 @@
 // Test double: a monospaced lmt::Font with a 7 x 11 cell (not square, so width
-// and height mix-ups show). Drawing records the text in a RecordingGraphics.
+// and height mix-ups show), one cell a UTF-8 character as the runtime draws. Drawing records the text in a RecordingGraphics.
 #pragma once
 
 #include <cstdint>
