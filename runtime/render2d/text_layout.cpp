@@ -15,13 +15,9 @@ struct Grid {
     int topRow;      // the picture's top cell row, counted from the bottom
 };
 
-// The cell row, counted from the texture's bottom, and column of a character.
-struct Cell {
-    int row;
-    unsigned column;
-};
+Grid gridOf(const SpriteRecord& font) { return font.width >= font.height ? Grid{128, 7} : Grid{256, 15}; }
 
-Cell cellAt(const Grid& grid, unsigned code) {
+TextCell cellAt(const Grid& grid, unsigned code) {
     return {grid.topRow - static_cast<int>(code >> 4), code & 15};
 }
 
@@ -29,7 +25,7 @@ Cell cellAt(const Grid& grid, unsigned code) {
 // grid. A character takes the cell of its code point; past the picture's
 // cells the built-in font has its high cells (a placeholder in those it has
 // no letter for), any other font its question mark.
-Cell cellOf(const SpriteRecord& font, const Grid& grid, const char* text, size_t bytes, uint32_t codePoint) {
+TextCell cellOf(const SpriteRecord& font, const Grid& grid, const char* text, size_t bytes, uint32_t codePoint) {
     if (bytes == 1) return cellAt(grid, static_cast<unsigned char>(*text) % grid.codes);
     if (codePoint < grid.codes) return cellAt(grid, codePoint);
     if (!font.highCells) return cellAt(grid, kQuestionMark);
@@ -38,6 +34,12 @@ Cell cellOf(const SpriteRecord& font, const Grid& grid, const char* text, size_t
 }
 
 }  // namespace
+
+TextCell textCellAt(const SpriteRecord& font, const char* text, size_t length, size_t& bytes) {
+    uint32_t codePoint = 0;
+    bytes = utf8Character(text, length, codePoint);
+    return cellOf(font, gridOf(font), text, bytes, codePoint);
+}
 
 FontCell fontCellSize(const SpriteRecord& font) {
     if (font.width <= 0 || font.height <= 0) return {};
@@ -52,7 +54,6 @@ void layoutText(const SpriteRecord& font, const char* text, float x, float y, fl
     out.reserve(vertexCount);
     out.count = vertexCount;
     const bool landscape = font.width >= font.height;
-    const Grid grid = landscape ? Grid{128, 7} : Grid{256, 15};
     const float du = font.uMax / 16;
     const float dv = landscape ? font.vMax / 8 : font.vMax / 16;
     const float cw = static_cast<float>(font.width >> 4);
@@ -61,9 +62,8 @@ void layoutText(const SpriteRecord& font, const char* text, float x, float y, fl
     const float cy = std::ceil(y);
     TextVertex* v = out.data;
     for (size_t at = 0; at < len; v += 4) {
-        uint32_t codePoint = 0;
-        const size_t bytes = utf8Character(text + at, len - at, codePoint);
-        const Cell cell = cellOf(font, grid, text + at, bytes, codePoint);
+        size_t bytes = 0;
+        const TextCell cell = textCellAt(font, text + at, len - at, bytes);
         at += bytes;
         const float u0 = static_cast<float>(cell.column) * du, u1 = u0 + du;
         const float vb = static_cast<float>(cell.row) * dv, vt = vb + dv;

@@ -1,6 +1,7 @@
 // render2d: font cell sizes and the vertices of a printed string. Pure CPU.
 #pragma once
 
+#include <cstddef>  // Required for: size_t
 #include <cstdint>  // Required for: fixed-width values
 
 #include "runtime/core/block_vector.h"
@@ -14,6 +15,13 @@ struct TextVertex {
 struct FontCell {
     int32_t width = 0;
     int32_t height = 0;
+};
+
+// Where a character is drawn from: its cell's column, and its row counted
+// from the bottom of the font's texture.
+struct TextCell {
+    int32_t row = 0;
+    uint32_t column = 0;
 };
 
 // (width / 16, height / 8) for a landscape font image, (width / 16, height /
@@ -30,3 +38,7 @@ FontCell fontCellSize(const SpriteRecord& font);
 // text leaves out alone.
 void layoutText(const SpriteRecord& font, const char* text, float x, float y, float z,
                 BlockVector<TextVertex>& out);
+
+// The cell of the character at the start of `text` (`length` > 0 bytes), as
+// layoutText chooses it; `bytes` is set to the bytes the character takes.
+TextCell textCellAt(const SpriteRecord& font, const char* text, size_t length, size_t& bytes);

@@ -8,7 +8,9 @@
 #include <array>    // Required for: std::array
 #include <cstring>  // Required for: std::strlen
 
+#include "runtime/core/utf8.h"
 #include "runtime/render2d/open_gl_rainbows.h"
+#include "runtime/render2d/text_layout.h"
 #include "runtime/render3d/matrix4.h"
 
 namespace {
@@ -87,21 +89,24 @@ void printText3D(OpenGLRainbows& r, int font, const char* text, float x, float y
     const BillboardAxes axes = billboardAxes();
     const int32_t fontSprite = kFirstFontSprite + font;
     const SpriteRecord& f = r.sprites[static_cast<size_t>(fontSprite)];
-    const auto length = static_cast<int32_t>(std::strlen(text));
+    // The text is UTF-8, a cell a character, as the 2D text draws it.
+    const size_t bytes = std::strlen(text);
+    const auto length = static_cast<int32_t>(utf8Count(text, bytes));
     if (size != 0.0f) {
         r.bindSprite(fontSprite, -1, false);
-        const bool tall = f.width < f.height;
-        const int characters = tall ? 256 : 128;
-        const int rows = tall ? 16 : 8;
+        const int rows = f.width < f.height ? 16 : 8;
         const float rowHeight = f.vMax / static_cast<float>(rows);
         const float columnWidth = f.uMax / 16.0f;
         const float s = static_cast<float>(f.width >> 4) * size;
         Vec3 bottomLeft = along({x, y, z}, axes.right, -s * static_cast<float>(length) / 2.0f);
         r.textVertices.reserve(4 * length);
+        size_t at = 0;
         for (int32_t i = 0; i < length; ++i) {
-            const int index = static_cast<int>(static_cast<signed char>(text[i])) % characters;
-            const float uLow = static_cast<float>(index & 15) * columnWidth;
-            const float vLow = static_cast<float>((rows - 1) - (index >> 4)) * rowHeight;
+            size_t taken = 0;
+            const TextCell cell = textCellAt(f, text + at, bytes - at, taken);
+            at += taken;
+            const float uLow = static_cast<float>(cell.column) * columnWidth;
+            const float vLow = static_cast<float>(cell.row) * rowHeight;
             const Vec3 bottomRight = along(bottomLeft, axes.right, s);
             putVertex(r.textVertices, 4 * i, bottomLeft, uLow, vLow);
             putVertex(r.textVertices, 4 * i + 1, bottomRight, uLow + columnWidth, vLow);

@@ -150,6 +150,19 @@ TEST_F(Scene3D, TextInTheSceneAndOnTheScreen) {
     EXPECT_NEAR((scene.left + scene.right + 1) / 2.0f, 320.0f, cellPixels);
     EXPECT_LE(scene.bottom, 240);
     saveFrameArtefact(r(), "text_in_scene");
+    // UTF-8 text is centred by its characters, in both forms: four two-byte
+    // letters take four cells.
+    const char* const umlauts = "\xC3\x9C\xC3\x9C\xC3\x9C\xC3\x9C";
+    glClear(GL_COLOR_BUFFER_BIT);
+    printText3D(r(), 3, umlauts, 20, 0, -100, 0);
+    const Extent screenUmlauts = drawnExtent();
+    EXPECT_NEAR((screenUmlauts.left + screenUmlauts.right + 1) / 2.0f, centre, cell.width / 2.0f + 1);
+    EXPECT_NEAR(screenUmlauts.right - screenUmlauts.left + 1, 4 * cell.width, cell.width / 2.0f + 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    printText3D(r(), 3, umlauts, 0, 0, -100, 1.0f);
+    const Extent sceneUmlauts = drawnExtent();
+    EXPECT_NEAR((sceneUmlauts.left + sceneUmlauts.right + 1) / 2.0f, 320.0f, cellPixels / 4);
+    EXPECT_NEAR(sceneUmlauts.right - sceneUmlauts.left + 1, 4 * cellPixels, cellPixels / 2);
     // A point in the eye's plane has no projection: nothing is drawn.
     glClear(GL_COLOR_BUFFER_BIT);
     printText3D(r(), 3, "WWWW", 5, 0, 0, 0);
