@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr double kSleepAbove = 7.0;   // ms left: sleep in one piece
-constexpr double kSleepMargin = 3.0;  // ms kept for the coarse sleep
-constexpr double kPumpAbove = 1.0;    // ms left: keep pumping without sleeping
+constexpr double kEarliestEnd = 1.0;  // ms before the due time the wait may end
 
 }  // namespace
 
@@ -129,21 +127,14 @@ int OpenGLRainbows::showScreen(MessageCallback callback) {
         clearPending = true;
     }
 
-    double now = 0.0;
-    for (;;) {
-        if (pumpMessages(callback) == 0) return 0;
+    // The rest of the period in one sleep, then one pump: the events that came
+    // meanwhile all reach the program, in order, before the present returns.
+    double now = frameClockMillis();
+    while (nextFrameDue - now > kEarliestEnd) {
+        platform::sleepMillis(static_cast<int64_t>(std::ceil(nextFrameDue - now - kEarliestEnd)));
         now = frameClockMillis();
-        double remaining = nextFrameDue - now;
-        if (remaining > kSleepAbove) {
-            platform::sleepMillis(static_cast<int64_t>(remaining - kSleepMargin));
-        } else if (remaining <= kPumpAbove) {
-            break;
-        } else {
-            // The last milliseconds pump events as they come: waiting for the
-            // next one (or the due time) pumps as often, without spinning.
-            platform::video().waitForEvent(static_cast<int>(std::ceil(remaining - kPumpAbove)));
-        }
     }
+    if (pumpMessages(callback) == 0) return 0;
 
     if (framePeriod > 0.0) {
         double next = nextFrameDue + framePeriod;

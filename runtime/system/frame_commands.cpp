@@ -200,8 +200,8 @@ void showScreen() {
 
     if (Rainbows3D* engine = engine3D()) engine->setShadowPass(0);
     serviceMusicLoop();
-    OpenGLRainbows::MessageCallback callback = resolveWin32MessageCallback();
-    if (renderer->pumpMessages(callback) == 0 || renderer->showScreen(callback) == 0) {
+    // The present pumps once, after its wait for the frame's time.
+    if (renderer->showScreen(resolveWin32MessageCallback()) == 0) {
         setError(0);
         terminateProgram();
     }
@@ -222,7 +222,9 @@ void waitForInput() {
     double sleepLeft = kWaitPasses * kWaitSleepMs;
 
     for (int pass = 0; pass < kWaitPasses; ++pass) {
-        pumpOrEnd();
+        // The first pass reads what the last pump brought where the wait
+        // below ends at once on anything newer.
+        if (pass > 0 || !onlyEventsWake(input)) pumpOrEnd();
         input.pollKeyboard();
         input.newFrame = 1;
         if (escapePressed(input)) terminateProgram();

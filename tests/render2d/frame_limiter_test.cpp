@@ -2,6 +2,8 @@
 // backend and a fake clock.
 #include <gtest/gtest.h>
 
+#include <cmath>  // Required for: std::ceil
+
 #include "runtime/core/runtime_state.h"
 #include "runtime/platform/fake/fake_video.h"
 #include "runtime/render2d/open_gl_rainbows.h"
@@ -44,7 +46,8 @@ TEST_F(FrameLimiter, WaitsAndAdvancesTheDueTimeByTheTable) {
         {"half a period late keeps the schedule", 20.0, -10.0, 0.25, false, 20.0},
         {"1.5 periods late skips to the second slot", 20.0, -30.0, 0.25, false, 40.0},
         {"2.5 periods late restarts from now", 20.0, -50.0, 0.25, false, fromNow},
-        {"exactly 7.0 ms left pumps without sleeping", 20.0, 7.0, 0.25, false, 20.0},
+        {"7 ms left sleeps to 1 ms before the due time", 20.0, 7.0, 0.25, true, 20.0},
+        {"1.5 ms left sleeps too", 20.0, 1.5, 0.25, true, 20.0},
         {"exactly 1.0 ms left ends the wait", 20.0, 1.0, 0.25, false, 20.0},
     };
     for (const LimiterCase& c : cases) {
@@ -60,7 +63,7 @@ TEST_F(FrameLimiter, WaitsAndAdvancesTheDueTimeByTheTable) {
 
         EXPECT_EQ(clock.sleeps.size(), c.sleeps ? 1u : 0u);
         if (c.sleeps) {
-            EXPECT_EQ(clock.sleeps[0], static_cast<int64_t>(c.remaining - 3.0));
+            EXPECT_EQ(clock.sleeps[0], static_cast<int64_t>(std::ceil(c.remaining - 1.0)));
         }
         if (c.nextDueFromOldDue == fromNow) {
             // Restarted from the moment of the present: one period after the last reading.
@@ -76,20 +79,25 @@ TEST_F(FrameLimiter, WaitsAndAdvancesTheDueTimeByTheTable) {
     }
 }
 
-// Where the backend can wait for events, the last milliseconds wait for the
-// next event or the due time instead of reading the clock in a loop.
-TEST_F(FrameLimiter, LastMillisecondsWaitForEventsWhereTheBackendCan) {
+// The rest of the period is one sleep and the events are taken by one pump
+// after it, also where the backend could wait for events.
+TEST_F(FrameLimiter, WaitsInOneSleepAndPumpsOnceAfterIt) {
     video.waitsForEvents = true;
-    video.onWait = [this](int ms) { clock.nowMs += ms; };
     renderer->framePeriod = 20.0;
     clock.stepPerReadMs = 0.0;
     const double oldDue = clock.nowMs + 12.5;
     renderer->nextFrameDue = oldDue;
+    const int pumps = video.pumps;
+    int pumpedAt = -1;
+    video.onPump = [&](int) { pumpedAt = static_cast<int>(clock.sleeps.size()); };
     EXPECT_EQ(renderer->showScreen(nullptr), 1);
-    EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{9}));  // the coarse sleep first, 3 ms short
-    EXPECT_EQ(video.waits, (std::vector<int>{3}));        // then up to 1 ms before the due time
+    EXPECT_EQ(clock.sleeps, (std::vector<int64_t>{12}));  // up to 1 ms before the due time
+    EXPECT_TRUE(video.waits.empty());
+    EXPECT_EQ(video.pumps, pumps + 1);
+    EXPECT_EQ(pumpedAt, 1);  // after the sleep
     EXPECT_DOUBLE_EQ(clock.nowMs, oldDue - 0.5);
     EXPECT_DOUBLE_EQ(renderer->nextFrameDue, oldDue + 20.0);
+    video.onPump = nullptr;
 }
 
 TEST_F(FrameLimiter, PresentSwapsOnceAndPumps) {

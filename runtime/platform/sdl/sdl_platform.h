@@ -47,6 +47,8 @@ private:
     bool videoStarted = false;
     std::string failure;  // why the video could not start
     SDL_GLContext context = nullptr;
+    // The X connection the windows share, where SDL drives X11: waits watch it directly.
+    void* x11Display = nullptr;
     std::deque<WindowMessage> windowEvents;
 };
 
@@ -88,6 +90,10 @@ private:
 
 // Hands a broken X connection to displayConnectionLost (termination.h).
 void watchX11Connection();
+// The X display (Display*) under a window of SDL's X11 driver; null under another.
+void* x11DisplayOf(SDL_Window* window);
+// Sleeps until the X connection has an event for the program or `ms` have passed.
+void waitForX11Event(void* display, int ms);
 
 // The SDL scancode of a runtime scan code; SDL_SCANCODE_UNKNOWN when none.
 SDL_Scancode scancodeForKeyCode(int code);

@@ -77,7 +77,10 @@ uint32_t Video::createWindow(const char* title, int width, int height, int sampl
         return 0;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) watchX11Connection();
+    if (driver != nullptr && SDL_strcmp(driver, "x11") == 0) {
+        watchX11Connection();
+        x11Display = x11DisplayOf(window);
+    }
     return SDL_GetWindowID(window);
 }
 
@@ -180,8 +183,17 @@ bool Video::waitForEvent(int ms) {
     // With a joystick attached SDL polls its devices every millisecond instead
     // of sleeping: the caller's own steps cost less.
     if (SDL_NumJoysticks() > 0) return false;
+    if (ms <= 0) return true;
+    // What SDL holds already is for pumpEvents to take at once.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return true;
+    // SDL's own wait pumps twice before it sleeps; the connection itself
+    // is watched for the one pump that follows.
+    if (x11Display != nullptr) {
+        waitForX11Event(x11Display, ms);
+        return true;
+    }
     // Without an event to fill in, the event stays queued for pumpEvents.
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    SDL_WaitEventTimeout(nullptr, ms);
     return true;
 }
 

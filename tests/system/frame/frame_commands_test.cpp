@@ -221,6 +221,31 @@ TEST_F(FrameCommands, WaitForInputSleepsAsOneWaitForTheNextEvent) {
     EXPECT_EQ(video.waits.size(), 1u);
 }
 
+// A frame of the usual loop pumps the events once, after the present's wait;
+// a wait that an event ends pumps once more, for what woke it.
+TEST_F(FrameCommands, AFramePumpsOnceAndAWokenWaitOnceMore) {
+    video.waitsForEvents = true;
+    int pumps = video.pumps;
+    showScreen();
+    EXPECT_EQ(video.pumps, pumps + 1);
+    pumps = video.pumps;
+    waitForInput();  // nothing happens
+    EXPECT_EQ(video.pumps, pumps);
+    EXPECT_EQ(video.waits, (std::vector<int>{75}));
+
+    video.waits.clear();
+    video.onWait = [&](int) {
+        clock.nowMs += 10.0;
+        input.press(30);
+    };
+    showScreen();
+    pumps = video.pumps;
+    waitForInput();
+    EXPECT_EQ(video.pumps, pumps + 1);
+    EXPECT_EQ(keyDown(30), 1);
+    video.onWait = nullptr;
+}
+
 TEST_F(FrameCommands, WaitForInputPollsInStepsWhileAJoystickOrTheMusicLoopNeedsIt) {
     video.waitsForEvents = true;
     runtimeState().musicLoopEnd = 1.0e9;  // a looping music, due in the far future
