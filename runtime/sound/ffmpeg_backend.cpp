@@ -136,7 +136,7 @@ public:
               return decoder;
           }),
           // Opened beside the pictures, not after them; a file without a
-          // sound gives a stream with nothing to play.
+          // sound gives a stream with nothing to play, which is not waited for.
           sound(device, source) {}
 
     bool opening() override { return !video.opened(); }
@@ -144,11 +144,11 @@ public:
     int32_t startMs() override { return 0; }
     // The container's length; without one the movie plays until atEnd().
     int32_t lengthMs() override { return video.lengthMs(); }
-    bool atEnd() override { return video.finished() && sound.ready() && positionMs() >= sound.lengthMs(); }
+    bool atEnd() override { return video.finished() && soundReady() && positionMs() >= soundLengthMs(); }
     int32_t positionMs() override {
         if (!playing) return position;
         // The pictures wait at the first one until the sound starts.
-        if (!sound.ready()) startedAt = nowMs();
+        if (!soundReady()) startedAt = nowMs();
         const double elapsed = nowMs() - startedAt;
         const double limit = lengthMs() > 0 ? lengthMs() : std::numeric_limits<int32_t>::max();
         return static_cast<int32_t>(std::min<double>(position + elapsed, limit));
@@ -157,7 +157,7 @@ public:
         if (playing) return true;
         // The sound is opened on a thread of its own: a moment is given
         // for it to start with the first picture.
-        sound.waitReady(kSoundStartWaitMs);
+        if (video.hasAudio()) sound.waitReady(kSoundStartWaitMs);
         startedAt = nowMs();
         playing = true;
         sound.play();
@@ -183,6 +183,9 @@ public:
     }
 
 private:
+    bool soundReady() const { return !video.hasAudio() || sound.ready(); }
+    int32_t soundLengthMs() const { return video.hasAudio() ? sound.lengthMs() : 0; }
+
     std::shared_ptr<MediaSource> source;
     StreamedPictures video;
     MediaVoice sound;

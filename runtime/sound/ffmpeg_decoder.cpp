@@ -262,6 +262,7 @@ bool VideoDecoder::openFile(const std::string& name) {
     width_ = c->width;
     height_ = c->height;
     length_ = lengthOf(h->format);
+    hasAudio_ = av_find_best_stream(h->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
     // Pictures without a time (a raw stream) follow each other at the frame rate.
     const AVRational rate = av_guess_frame_rate(h->format, h->format->streams[h->stream], nullptr);
     untimedStepMs = rate.num > 0 && rate.den > 0 ? std::clamp<int64_t>(int64_t{1000} * rate.den / rate.num, 1, 1000)

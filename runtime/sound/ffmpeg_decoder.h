@@ -65,6 +65,8 @@ public:
     int32_t height() const { return height_; }
     // 0 when the file does not say (a raw stream).
     int32_t lengthMs() const { return length_; }
+    // True when the file also holds a sound.
+    bool hasAudio() const { return hasAudio_; }
     // True once the last picture has been reached.
     bool finished() const { return ended; }
 
@@ -91,6 +93,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t length_ = 0;
+    bool hasAudio_ = false;
     std::vector<uint8_t> picture;
     std::vector<uint8_t> lookahead;
     int64_t lookaheadMs = 0;

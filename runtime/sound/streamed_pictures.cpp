@@ -23,6 +23,7 @@ struct StreamedPictures::Shared {
     bool opened = false;
     bool playable = false;
     int32_t width = 0, height = 0, length = 0;
+    bool hasAudio = false;
     // Pictures decoded ahead, in order, with the times they start at.
     struct Picture {
         std::vector<uint8_t> rgba;
@@ -57,6 +58,7 @@ void decodePictures(const std::shared_ptr<Shared>& shared) {
             s.width = decoder->width();
             s.height = decoder->height();
             s.length = decoder->lengthMs();
+            s.hasAudio = decoder->hasAudio();
         }
         if (first) s.ahead.push_back({std::move(rgba), ms});
         s.ended = !first;
@@ -143,6 +145,11 @@ int32_t StreamedPictures::height() const {
 int32_t StreamedPictures::lengthMs() const {
     std::lock_guard<std::mutex> guard(shared->lock);
     return shared->length;
+}
+
+bool StreamedPictures::hasAudio() const {
+    std::lock_guard<std::mutex> guard(shared->lock);
+    return shared->hasAudio;
 }
 
 const std::vector<uint8_t>& StreamedPictures::pictureAt(int32_t ms) {

@@ -35,6 +35,8 @@ public:
     int32_t width() const;
     int32_t height() const;
     int32_t lengthMs() const;
+    // True when the file also holds a sound.
+    bool hasAudio() const;
 
     // The latest picture that starts at or before `ms`, or the first one;
     // empty before any. Waits up to a frame when the decoder has nothing
