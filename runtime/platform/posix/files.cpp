@@ -2,13 +2,12 @@
 // readdir and /proc. Nothing here knows the runtime's own types.
 #include "runtime/platform/files.h"
 
-#include <algorithm>    // Required for: std::all_of
+#include <algorithm>    // Required for: std::all_of, std::find
 #include <deque>        // Required for: std::deque
 #include <memory>       // Required for: std::unique_ptr
 #include <mutex>        // Required for: std::mutex, std::lock_guard
-#include <set>          // Required for: std::set
 #include <sys/sysmacros.h>  // Required for: makedev
-#include <tuple>        // Required for: std::tuple
+#include <type_traits>  // Required for: std::is_trivially_destructible_v
 #include <atomic>       // Required for: std::atomic
 #include <chrono>       // Required for: std::chrono::nanoseconds
 #include <cerrno>       // Required for: errno, EINTR, ESRCH
@@ -282,29 +281,46 @@ bool processRunning(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 // planted names costs a few milliseconds once, not every save.
 constexpr size_t kStrayScanEntries = 16384;
 constexpr size_t kStrayScanTemporaries = 64;
-constexpr size_t kScannedFoldersKept = 4096;
+constexpr size_t kScannedFoldersKept = 1024;
 
 // A folder as itself, not its name: device, inode and (where the file system
 // keeps it) birth time, so that a folder made anew under a used inode counts
 // as new.
-using FolderIdentity = std::tuple<uint64_t, uint64_t, int64_t, uint32_t>;
+struct FolderIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t bornSeconds = 0;
+    uint32_t bornNanoseconds = 0;
+    bool operator==(const FolderIdentity&) const = default;
+};
 
 bool identityOf(int folder, FolderIdentity& identity) {
     struct statx st {};
     if (statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) return false;
     const bool born = (st.stx_mask & STATX_BTIME) != 0;
     identity = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, born ? st.stx_btime.tv_sec : 0,
-                born ? st.stx_btime.tv_nsec : 0};
+                born ? st.stx_btime.tv_nsec : 0u};
     return true;
 }
 
+// The folders swept in this run. Plain storage with nothing to destroy: saves
+// made by exit handlers (the INI tables') still find it intact.
+struct ScannedFolders {
+    std::mutex guard;
+    FolderIdentity folders[kScannedFoldersKept];
+    size_t count = 0;
+};
+static_assert(std::is_trivially_destructible_v<ScannedFolders>);
+constinit ScannedFolders scannedFolders;
+
 // True only the first time a run asks for the folder.
 bool firstScanOf(const FolderIdentity& folder) {
-    static std::mutex guard;
-    static std::set<FolderIdentity> scanned;
-    std::lock_guard<std::mutex> lock(guard);
-    if (scanned.size() >= kScannedFoldersKept) scanned.clear();
-    return scanned.insert(folder).second;
+    std::lock_guard<std::mutex> lock(scannedFolders.guard);
+    FolderIdentity* end = scannedFolders.folders + scannedFolders.count;
+    if (std::find(scannedFolders.folders, end, folder) != end) return false;
+    if (scannedFolders.count == kScannedFoldersKept) scannedFolders.count = 0;
+    scannedFolders.folders[scannedFolders.count++] = folder;
+    return true;
 }
 
 // Removes the player's own temporaries in the folder whose writers are no
