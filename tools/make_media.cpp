@@ -1,5 +1,5 @@
 // tools: draws the toolkit test program's pictures into a folder:
-//   smalfont.png                 the widget font, dark glyphs on transparent ground (8 x 12 cells)
+//   smalfont.png                 the widget font, dark glyphs on transparent ground (256 cells of 8 x 12)
 //   lumiset.png                  the picture shown at the top left
 //   quillfenlogo_by_tovin.bmp    the logo inside the draggable window
 // Usage: make_media <output folder>
@@ -53,21 +53,32 @@ void drawText(PixelBuffer& image, const std::string& text, int32_t x, int32_t y,
 
 uint8_t mix(uint8_t a, uint8_t b, double t) { return uint8_t(std::lround(a + (b - a) * t)); }
 
-// 16 x 8 cells of 8 x 12 pixels for codes 0..127, each glyph row drawn twice.
-// Twelve pixels give the widgets room for their marks: a radio button shows
-// its selection only from that height on.
+// The built-in glyph of a code of a 256-cell font: ASCII, the Latin-1
+// letters, and the built-in font's placeholder for codes 128..191.
+uint32_t fontGlyph(int32_t code) {
+    if (code < 32) return 0;
+    if (code < 128) return DefaultFontGlyphs[size_t(code - 32)];
+    if (code < 192) return DefaultFontPlaceholderGlyph;
+    return DefaultFontLatinGlyphs[size_t(code - 192)];
+}
+
+// 16 x 16 cells of 8 x 12 pixels for codes 0..255, each glyph row drawn
+// twice: typed letters beyond ASCII show as themselves. Twelve pixels give
+// the widgets room for their marks: a radio button shows its selection only
+// from that height on.
 PixelBuffer makeFont() {
     constexpr int32_t cellWidth = 8;
     constexpr int32_t cellHeight = 12;
     PixelBuffer font;
-    font.resize(16 * cellWidth, 8 * cellHeight);
+    font.resize(16 * cellWidth, 16 * cellHeight);
     const Rgba ink{24, 24, 40, 255};
-    for (int32_t code = 32; code < 128; ++code) {
+    for (int32_t code = 32; code < 256; ++code) {
         const int32_t cellX = (code % 16) * cellWidth;
         const int32_t cellY = (code / 16) * cellHeight;
+        const uint32_t glyph = fontGlyph(code);
         for (int32_t gy = 0; gy < 6; ++gy) {
             for (int32_t gx = 0; gx < 5; ++gx) {
-                if (!glyphBit(char(code), gx, gy)) continue;
+                if (((glyph >> (gy * 5 + gx)) & 1u) == 0) continue;
                 put(font, cellX + 1 + gx, cellY + 2 * gy, ink);
                 put(font, cellX + 1 + gx, cellY + 2 * gy + 1, ink);
             }
