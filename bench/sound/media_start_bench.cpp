@@ -210,7 +210,7 @@ StartFigures startMovie(const std::string& path) {
         if (started) {
             movie->positionMs();
             renderer->setViewport(0, 0, 0, 0);
-            renderer->flushPendingClear();
+            renderer->beginRawGl(OpenGLRainbows::RawGl::draws);
             movie->drawFrame();
         }
         presentFrame(*renderer);

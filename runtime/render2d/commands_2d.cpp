@@ -1,7 +1,5 @@
 // render2d: the 2D commands of the language. Each converts its arguments and
 // forwards to the render object; only the loaders hold logic.
-#include <GL/gl.h>  // Required for: glClear
-
 #include <algorithm>  // Required for: std::clamp
 #include <cmath>      // Required for: truncation of numbers
 #include <limits>     // Required for: std::numeric_limits
@@ -35,11 +33,7 @@ bool resolveResourceName(const RtString& path, std::string& resolved) {
 // ---- Screen, view and frame ----
 
 void clearScreen() {
-    if (OpenGLRainbows* r = renderObject()) {
-        r->freeTiledImage(kTiledImageBackground);
-        r->flushPendingClear();
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    if (OpenGLRainbows* r = renderObject()) r->clearScreen();
 }
 
 void setViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -378,9 +372,7 @@ void loadBackground(const RtString& path) {
         return;
     }
     setError(kErrorNoSuchFile);
-    r->freeTiledImage(kTiledImageBackground);
-    r->flushPendingClear();
-    glClear(GL_COLOR_BUFFER_BIT);
+    r->clearScreen();
 }
 
 void saveScreen(const RtString& path) {

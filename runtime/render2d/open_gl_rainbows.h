@@ -15,6 +15,7 @@
 #include "runtime/render2d/shape_batch.h"
 #include "runtime/render2d/shape_vertex_buffer.h"
 #include "runtime/render2d/sprite_atlas.h"
+#include "runtime/render2d/sprite_drawing.h"
 #include "runtime/render2d/sprite_points.h"
 #include "runtime/render2d/sprite_record.h"
 #include "runtime/render2d/text_layout.h"
@@ -48,21 +49,6 @@ public:
     // Presents the back buffer, leaves its clear pending and waits for the
     // frame's due time; 0 when the program must end.
     int showScreen(MessageCallback callback);
-    // Carries out the clear showScreen left pending, with the state it would
-    // have cleared with then. Every drawing, read-back and clear of the
-    // window, and every change of the window, calls it first.
-    void flushPendingClear() {
-        drawGatheredShapes();
-        if (clearPending) clearNow();
-    }
-    // The depth part of that clear waits longer: no pixel depends on the depth
-    // buffer while the depth test is off, and only the 3D engine switches it
-    // on. It is carried out before that, before a depth clear and before any
-    // change of the window.
-    void flushPendingDepthClear() {
-        flushPendingClear();
-        if (depthClearPending) clearDepthNow();
-    }
     void setFrameRate(int fps);
     // The window procedure: 0 when the event ends the program.
     int windowProc(const platform::WindowMessage& message);
@@ -75,6 +61,24 @@ public:
     // above registers what must end first (the 3D engine's shadow pass).
     using ViewportHook = void (*)();
     ViewportHook beforeViewportCommand = nullptr;
+    // Alpha mode 0 draws opaque; a negative one blends by alpha, a positive
+    // one adds; either at the global alpha |mode| (at most 1).
+    void setAlphaMode(double mode);
+    // Frees the background picture and clears the colour of what is drawn into.
+    void clearScreen();
+
+    // --- Drawing with GL directly -----------------------------------------
+    // Every command of the render object first carries out what is left
+    // pending (the frame's clear, gathered shapes, sprites drawn as points),
+    // so no caller flushes. Code that goes to GL itself (the 3D engine, a
+    // movie, the program's own GL calls) calls beginRawGl at its own entry,
+    // saying what its GL does.
+    enum class RawGl : uint8_t {
+        changesState,  // matrices, colour or shader: what is gathered is drawn first
+        draws,         // draws into the window or target: the frame's clear is done first too
+        usesDepth,     // switches the depth test on or clears depth: the depth clear too
+    };
+    void beginRawGl(RawGl what);
 
     // --- Render targets (render_target.cpp) ------------------------------
     void createRenderTarget(int n, int sprite, int w, int h);
@@ -98,13 +102,6 @@ public:
     void setSmoothing(uint8_t flag);
     void applySmoothing();
     void drawSprite(int n, int x, int y);
-    // Ends drawing sprites as points (sprite_points.h), putting the GL state
-    // back, and draws the gathered shapes; every other draw that does not bind
-    // through bindSprite, and every change of the 2D state, calls it first.
-    void endSpritePoints() {
-        drawGatheredShapes();
-        spritePoints.end();
-    }
     void drawSpriteStretched(int n, int x, int y, int w, int h);
     void drawSpriteRotoZoom(int n, int x, int y, float angle, float zoom);
     void drawAnim(int n, int frame, int x, int y);
@@ -140,13 +137,6 @@ public:
     void gatherLine(int x1, int y1, int x2, int y2, uint32_t colour);
     void gatherText(int font, const char* text, float x, float y);
     void gatherSprite(int n, int x, int y, int w, int h);  // as drawSpriteStretched
-    // Draws what is gathered before another command uses GL; the batch goes
-    // on, and puts the 2D state back at its next clip area.
-    void drawGatheredShapes() {
-        if (!shapes.gathering() || drawingShapes) return;
-        shapesInterrupted = true;
-        if (!shapes.empty()) drawShapesNow();
-    }
 
     // --- Fonts and text (text_output.cpp) ---------------------------------
     bool loadFont(int font, const char* path);
@@ -209,6 +199,38 @@ public:
     ClearState pendingDepthClearState;  // what that depth clear clears with
 
 private:
+    // Carries out the clear showScreen left pending, with the state it would
+    // have cleared with then. Every drawing, read-back and clear of the
+    // window, and every change of the window, calls it first.
+    void flushPendingClear() {
+        drawGatheredShapes();
+        if (clearPending) clearNow();
+    }
+    // The depth part of that clear waits longer: no pixel depends on the depth
+    // buffer while the depth test is off, and only the 3D engine switches it
+    // on. It is carried out before that, before a depth clear and before any
+    // change of the window.
+    void flushPendingDepthClear() {
+        flushPendingClear();
+        if (depthClearPending) clearDepthNow();
+    }
+    // Ends drawing sprites as points (sprite_points.h), putting the GL state
+    // back, and draws the gathered shapes; every other draw that does not bind
+    // through bindSprite, and every change of the 2D state, calls it first.
+    void endSpritePoints() {
+        drawGatheredShapes();
+        spritePoints.end();
+    }
+    // Draws what is gathered before another command uses GL; the batch goes
+    // on, and puts the 2D state back at its next clip area.
+    void drawGatheredShapes() {
+        if (!shapes.gathering() || drawingShapes) return;
+        shapesInterrupted = true;
+        if (!shapes.empty()) drawShapesNow();
+    }
+    // Draws four vertices as one triangle fan, with texture coordinates when
+    // `textured`; the bound texture is clamped to its edges.
+    void drawQuadFan(const QuadVertex (&quad)[4], bool textured);
     bool makeWindow(int samplesWanted);
     void clearNow();
     // Called with the pending clear taken off, before a clear of the whole

@@ -24,7 +24,7 @@ void SavedDrawState::RendererFields::restore(OpenGLRainbows& r) const {
 }
 
 SavedDrawState::SavedDrawState(OpenGLRainbows& renderer) : renderer(renderer), kept(renderer) {
-    renderer.endSpritePoints();
+    renderer.beginRawGl(OpenGLRainbows::RawGl::changesState);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());

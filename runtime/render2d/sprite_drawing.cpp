@@ -62,8 +62,8 @@ void drawSpriteQuad(int x, int y, int w, int h, const TexelRect& texels) {
     glEnd();
 }
 
-void drawQuadFan(OpenGLRainbows& r, const QuadVertex (&quad)[4], bool textured) {
-    r.flushPendingClear();
+void OpenGLRainbows::drawQuadFan(const QuadVertex (&quad)[4], bool textured) {
+    flushPendingClear();
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, sizeof(QuadVertex), &quad[0].x);
     if (textured) {
@@ -187,7 +187,7 @@ void OpenGLRainbows::drawSpriteStretched(int n, int x, int y, int w, int h) {
                                 {fx + fw, fy + fh, s.uMax, 0.0f},
                                 {fx + fw, fy, s.uMax, s.vMax},
                                 {fx, fy, 0.0f, s.vMax}};
-    drawQuadFan(*this, quad, true);
+    drawQuadFan(quad, true);
 }
 
 void OpenGLRainbows::drawSpriteRotoZoom(int n, int x, int y, float angle, float zoom) {
@@ -204,7 +204,7 @@ void OpenGLRainbows::drawSpriteRotoZoom(int n, int x, int y, float angle, float 
     glTranslatef(static_cast<float>(x + s.width / 2), static_cast<float>(y + s.height / 2), 0.0f);
     glRotatef(angle, 0.0f, 0.0f, -1.0f);
     const QuadVertex quad[4] = {{-hw, hh, u0, t0}, {hw, hh, u1, t0}, {hw, -hh, u1, t1}, {-hw, -hh, u0, t1}};
-    drawQuadFan(*this, quad, true);
+    drawQuadFan(quad, true);
     glPopMatrix();
 }
 
@@ -223,7 +223,7 @@ void OpenGLRainbows::drawAnimStretched(int n, int frame, int x, int y, int w, in
     const float right = fx + static_cast<float>(w) + 0.1f, bottom = fy + static_cast<float>(h) + 0.1f;
     const QuadVertex quad[4] = {{fx, fy, f.u0, f.t1}, {fx, bottom, f.u0, f.t0}, {right, bottom, f.u1, f.t0},
                                 {right, fy, f.u1, f.t1}};
-    drawQuadFan(*this, quad, true);
+    drawQuadFan(quad, true);
 }
 
 void OpenGLRainbows::drawAnimRotoZoom(int n, int frame, int x, int y, float angle, float zoom) {
@@ -240,7 +240,7 @@ void OpenGLRainbows::drawAnimRotoZoom(int n, int frame, int x, int y, float angl
     };
     const QuadVertex quad[4] = {corner(-hw, -hh, left, top), corner(-hw, hh, left, bottom),
                                 corner(hw, hh, right, bottom), corner(hw, -hh, right, top)};
-    drawQuadFan(*this, quad, true);
+    drawQuadFan(quad, true);
 }
 
 void OpenGLRainbows::drawVertexBuffer(uint32_t mode) {

@@ -102,7 +102,7 @@ void OpenGLRainbows::drawTiledImage(int slot) {
             const float w = static_cast<float>(t.usedWidth[i]), h = static_cast<float>(t.usedHeight[i]);
             const float u = w / static_cast<float>(t.textureWidth[i]), v = h / static_cast<float>(t.textureHeight[i]);
             const QuadVertex quad[4] = {{x, y + h, 0.0f, 0.0f}, {x + w, y + h, u, 0.0f}, {x + w, y, u, v}, {x, y, 0.0f, v}};
-            drawQuadFan(*this, quad, true);
+            drawQuadFan(quad, true);
         }
     }
     glEnable(GL_ALPHA_TEST);
@@ -122,4 +122,10 @@ void OpenGLRainbows::freeTiledImage(int slot) {
         }
     }
     t = TiledImage{};
+}
+
+void OpenGLRainbows::clearScreen() {
+    freeTiledImage(kTiledImageBackground);
+    flushPendingClear();
+    glClear(GL_COLOR_BUFFER_BIT);
 }

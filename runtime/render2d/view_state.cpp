@@ -76,9 +76,8 @@ void OpenGLRainbows::restoreOpaqueDrawing() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void setAlphaMode(double mode) {
-    OpenGLRainbows* r = renderObject();
-    if (r != nullptr) r->endSpritePoints();  // the colour changes
+void OpenGLRainbows::setAlphaMode(double mode) {
+    endSpritePoints();  // the colour changes
     auto a = static_cast<float>(mode);
     float alpha = 1.0f;
     glEnable(GL_BLEND);
@@ -90,8 +89,18 @@ void setAlphaMode(double mode) {
         glBlendFunc(GL_SRC_ALPHA, a > 0.0f ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         alpha = std::min(a > 0.0f ? a : -a, 1.0f);
     }
-    if (r != nullptr) r->globalAlpha = alpha;
+    globalAlpha = alpha;
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
+}
+
+void OpenGLRainbows::beginRawGl(RawGl what) {
+    endSpritePoints();
+    if (what == RawGl::draws) flushPendingClear();
+    if (what == RawGl::usesDepth) flushPendingDepthClear();
+}
+
+void setAlphaMode(double mode) {
+    if (OpenGLRainbows* r = renderObject()) r->setAlphaMode(mode);
 }
 
 void setSmoothing(double flag) {

@@ -23,7 +23,7 @@ public:
         glEnable(smooth);
         if (engine.lightMask != 0) glDisable(GL_LIGHTING);
         if (engine.renderer != nullptr) {
-            engine.renderer->flushPendingClear();
+            engine.renderer->beginRawGl(OpenGLRainbows::RawGl::draws);
             engine.renderer->bindSprite(-1, -1, false);
         }
     }
@@ -48,7 +48,7 @@ public:
     WireShapeState(Rainbows3D& engine, uint32_t colour, int16_t lineWidth) : engine(engine) {
         if (engine.lightMask != 0) glDisable(GL_LIGHTING);
         if (engine.renderer != nullptr) {
-            engine.renderer->flushPendingClear();
+            engine.renderer->beginRawGl(OpenGLRainbows::RawGl::draws);
             engine.renderer->bindSprite(-1, -1, false);
         }
         glDisable(GL_BLEND);
@@ -165,9 +165,8 @@ void Rainbows3D::drawDebugLine(const float from[3], const float to[3], uint32_t 
 }
 
 void Rainbows3D::drawAxes(float x, float y, float z) {
-    if (renderer != nullptr) renderer->endSpritePoints();
+    if (renderer != nullptr) renderer->beginRawGl(OpenGLRainbows::RawGl::draws);
     const bool textured = renderer != nullptr && renderer->boundSprite >= 0;
-    if (renderer != nullptr) renderer->flushPendingClear();
     glPushMatrix();
     glLoadMatrixf(viewMatrix.data());
     glEnable(GL_COLOR_MATERIAL);

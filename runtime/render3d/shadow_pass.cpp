@@ -73,7 +73,7 @@ void Rainbows3D::setShadowPass(uint8_t on) {
     popBothMatrices();
     glShadeModel(GL_SMOOTH);
     glDepthFunc(GL_LESS);
-    renderer->flushPendingDepthClear();
+    renderer->beginRawGl(OpenGLRainbows::RawGl::usesDepth);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -87,6 +87,6 @@ void Rainbows3D::setShadowPass(uint8_t on) {
 void Rainbows3D::endShadowsClearDepth() {
     setShadowPass(0);
     if (renderer == nullptr || renderer->contextAlive == 0) return;
-    renderer->flushPendingDepthClear();
+    renderer->beginRawGl(OpenGLRainbows::RawGl::usesDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
 }

@@ -116,7 +116,7 @@ void MovementRecord::update() {
 void Rainbows3D::updateMovementMatrix() { currentMovement().update(); }
 
 void Rainbows3D::applyMovementMatrix() {
-    if (renderer != nullptr) renderer->endSpritePoints();
+    if (renderer != nullptr) renderer->beginRawGl(OpenGLRainbows::RawGl::changesState);
     updateMovementMatrix();
     glMultMatrixf(currentMovement().matrix.data());
 }
@@ -186,7 +186,7 @@ void Rainbows3D::setCameraUp(float x, float y, float z) {
 }
 
 void Rainbows3D::lookAt(const float eyePoint[3], const float targetPoint[3], const float up[3]) {
-    if (renderer != nullptr) renderer->endSpritePoints();
+    if (renderer != nullptr) renderer->beginRawGl(OpenGLRainbows::RawGl::changesState);
     const Vec3 f = normalisedUnlessZero(
         {eyePoint[0] - targetPoint[0], eyePoint[1] - targetPoint[1], eyePoint[2] - targetPoint[2]});
     const Vec3 s = normalisedUnlessZero(cross({up[0], up[1], up[2]}, f));
@@ -268,7 +268,7 @@ bool Rainbows3D::setProjection(float nearDistance, float farDistance, float fovD
         glFrustum(-aspect * h, aspect * h, -h, h, nearDistance, farDistance);
     }
 
-    r.flushPendingDepthClear();
+    r.beginRawGl(OpenGLRainbows::RawGl::usesDepth);
     setFixed3DState(r.globalAlpha);
     viewMatrix = readMatrix(GL_MODELVIEW_MATRIX);
     glEnable(GL_DEPTH_TEST);

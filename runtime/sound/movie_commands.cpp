@@ -83,7 +83,7 @@ int32_t playMovie(const RtString& path, int32_t loop) {
             if (inputDown(input)) break;
             serviceMusicLoop();
             renderer.setViewport(0, 0, 0, 0);
-            renderer.flushPendingClear();
+            renderer.beginRawGl(OpenGLRainbows::RawGl::draws);
             movie->drawFrame();
             // Presenting pumps the window's messages and paces the loop.
             if (!rs.presentMovieFrame()) {

@@ -70,10 +70,7 @@ void bindDllFunction(const RtString& dllName, const RtString& functionName, void
         rs.programCallsGl = 1;
         // Its drawing may come next: the clear of this frame must be done
         // before, and sprites must no longer be drawn as points.
-        if (OpenGLRainbows* renderer = renderObject()) {
-            renderer->flushPendingDepthClear();
-            renderer->endSpritePoints();
-        }
+        if (OpenGLRainbows* renderer = renderObject()) renderer->beginRawGl(OpenGLRainbows::RawGl::usesDepth);
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(SpritePointsTest, AProgramCallingGlItselfKeepsTheQuads) {
     r().drawSprite(40, 10, 10);
     ASSERT_TRUE(r().spritePoints.active());
     runtimeState().programCallsGl = 1;  // what binding a GL function does
-    r().endSpritePoints();
+    r().beginRawGl(OpenGLRainbows::RawGl::usesDepth);  // and what it tells the renderer
     auto draw = [&] {
         glClear(GL_COLOR_BUFFER_BIT);
         r().drawSprite(40, 10, 10);
