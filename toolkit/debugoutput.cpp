@@ -1,26 +1,13 @@
-// toolkit: the debugger output's one sink.
+// toolkit: the debugger output, through the runtime's services.
 #include "toolkit/debugoutput.h"
 
-#include <utility>
+#include "runtime/core/runtime_state.h"
 
 namespace lmt {
 
-namespace {
-
-DebugSink& currentSink() {
-    static DebugSink sink = nullptr;
-    return sink;
-}
-
-}  // namespace
-
-DebugSink setDebugSink(DebugSink sink) {
-    return std::exchange(currentSink(), sink);
-}
-
 void debugPrint(const RtString& text) {
-    if (DebugSink sink = currentSink()) {
-        sink(text);
+    if (const auto output = runtimeServices().toolkitDebugOutput) {
+        output(text);
     }
 }
 

@@ -1,30 +1,20 @@
-// toolkit: the built-in stand-by font; draws with the text printer the backend installs.
+// toolkit: the built-in stand-by font; draws through the runtime's services.
 #include "toolkit/defaultfont.h"
 
-#include <utility>
-
+#include "runtime/core/runtime_state.h"
 #include "toolkit/characters.h"
 
 namespace lmt {
 
 namespace {
 
-DefaultFont::TextPrinter& currentPrinter() {
-    static DefaultFont::TextPrinter printer = nullptr;
-    return printer;
-}
-
 void print(const RtString& text, int32_t x, int32_t y) {
-    if (DefaultFont::TextPrinter printer = currentPrinter()) {
+    if (const auto printer = runtimeServices().standbyFontText) {
         printer(text, x, y);
     }
 }
 
 }  // namespace
-
-DefaultFont::TextPrinter DefaultFont::setTextPrinter(TextPrinter printer) {
-    return std::exchange(currentPrinter(), printer);
-}
 
 int32_t DefaultFont::getWidth(const RtString& text) const {
     return glyphWidth * characterCount(text);

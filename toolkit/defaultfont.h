@@ -1,6 +1,6 @@
 // toolkit: the stand-by font every widget falls back on: the runtime's built-in
-// font 0 with an 8 x 8 cell. The backend gives it the runtime's text command to
-// print with; until then it draws nothing.
+// font 0 with an 8 x 8 cell. It prints through the runtime services'
+// standbyFontText, which the backend fills; until then it draws nothing.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +11,6 @@ namespace lmt {
 
 class DefaultFont : public Font {
 public:
-    using TextPrinter = void (*)(const RtString& text, int32_t x, int32_t y);
-    // Installs what every stand-by font prints with (null: nothing) and returns
-    // the printer it replaces.
-    static TextPrinter setTextPrinter(TextPrinter printer);
-
     int32_t getFontNumber() const override { return 0; }
     int32_t getWidth(const RtString& text) const override;
     int32_t getHeight() const override { return glyphHeight; }

@@ -22,7 +22,7 @@
 #include "runtime/core/numeric_convert.h"
 
 // --- Errors ---
-// setError, clearError, lastErrorText, errorCodeText, setFatalHandler, fatalError
+// setError, clearError, lastErrorText, errorCodeText, fatalError
 #include "runtime/core/error_slot.h"
 
 // --- Arrays ---
@@ -50,5 +50,7 @@
 #include "runtime/core/data_list.h"
 
 // --- Process-wide state ---
-// RuntimeState, runtimeState()
+// RuntimeState, runtimeState(), runtimeServices(), resetRuntime()
+// RuntimeServices: the calls up the layers (fatal end, viewport, frame,
+// media clock, movie frames, the toolkit's outputs)                       runtime_services.h
 #include "runtime/core/runtime_state.h"

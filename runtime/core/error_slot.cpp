@@ -49,14 +49,12 @@ RtString lastErrorText() {
     return RtString(buffer);
 }
 
-void setFatalHandler(FatalHandler handler) { runtimeState().fatalHandler = handler; }
-
 void fatalError(int32_t code) { fatalFileError(code, nullptr); }
 
 void fatalFileError(int32_t code, const char* file) {
     setError(code);
     runtimeState().errorFile = file != nullptr ? file : "";
-    const FatalHandler handler = runtimeState().fatalHandler;
+    const auto handler = runtimeServices().fatalHandler;
     (handler != nullptr ? handler : defaultFatalHandler)();
     std::abort();  // a handler that returns broke its contract
 }

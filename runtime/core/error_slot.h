@@ -34,12 +34,8 @@ RtString lastErrorText();
 // "out of bounds", "out of data", else "unknown error".
 const char* errorCodeText(int32_t code);
 
-// Must not return. Null restores the default, which writes fatalErrorText to
-// standard error and exits with status 1.
-using FatalHandler = void (*)();
-void setFatalHandler(FatalHandler handler);
-
-// setError(code), then the fatal handler.
+// setError(code), then the fatal handler of the runtime's services
+// (runtime_services.h), which ends the program.
 [[noreturn]] void fatalError(int32_t code);
 // The same for an error that concerns a file, whose name the fatal report carries.
 [[noreturn]] void fatalFileError(int32_t code, const char* file);

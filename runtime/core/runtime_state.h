@@ -2,7 +2,7 @@
 // this header only gathers them so that every layer reads the same record.
 // The engines are owned by `engines` and each library's tables by `tables`,
 // by slot: core never knows their types, and each library reaches its own
-// through an accessor of its own.
+// through an accessor of its own. Calls up the layers go through `services`.
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields
@@ -10,6 +10,7 @@
 #include "runtime/core/random_state.h"
 #include "runtime/core/rt_string.h"
 #include "runtime/core/runtime_engines.h"
+#include "runtime/core/runtime_services.h"
 
 struct ProgramFunction;
 struct DataBlock;
@@ -32,7 +33,6 @@ struct RuntimeState {
     int32_t errorLine = 0;
     RtString errorFile;  // the file the last fatal error concerns; "" when none
     RtString commandLine;
-    void (*fatalHandler)() = nullptr;  // ends the program; null = the core's default
 
     // Random generator and the DATA block that READ takes from.
     RandomState random;
@@ -41,7 +41,6 @@ struct RuntimeState {
     // The window and the drawing settings around it.
     uint32_t window = 0;  // the platform window's id; 0 = none
     RtString windowTitle;
-    bool (*glEntryPointProbe)(const char* name) = nullptr;  // answers "GLEXT:"; set by the renderer
     // The program bound an OpenGL function with DECLARE: it may draw behind the
     // renderer's back, so each present clears the back buffer at once.
     uint8_t programCallsGl = 0;
@@ -65,13 +64,9 @@ struct RuntimeState {
     // Music, serviced by the frame loop.
     double musicLoopEnd = 0.0;
     double musicVolume = -1.0;
-    // What the music and movie commands take from the program above them,
-    // installed at start-up: the runtime's clock in milliseconds, a frame of
-    // a movie's own loop (false once the window is closed), and the program's
-    // end after such a close (never returns).
-    double (*mediaClock)() = nullptr;
-    bool (*presentMovieFrame)() = nullptr;
-    void (*endProgramAfterMovie)() = nullptr;
+
+    // The calls up the layers, filled by start-up or a test.
+    RuntimeServices services;
 
     // Each library's tables, made on first use through the library's own
     // accessor; they outlive shut-down and go with a reset or the process.
@@ -83,6 +78,8 @@ struct RuntimeState {
 
 // The one instance, constructed before anything else of the runtime runs.
 RuntimeState& runtimeState();
+// Its table of calls up the layers.
+inline RuntimeServices& runtimeServices() { return runtimeState().services; }
 
 // Forgets everything the runtime holds, as in a process that just started:
 // destroys the engines (newest first), then the libraries' tables (closing

@@ -76,11 +76,6 @@ public:
     void joystickName(char* dst, int index) const;  // dst holds kJoystickNameSize bytes
     void rumble(int index, int iterations, float durationMs, float x, float y);
 
-    // Shows one frame of the program; the text-line input, which runs frames
-    // of its own, calls it. The program's frame registers it at start-up.
-    using FrameHook = void (*)();
-    FrameHook showFrame = nullptr;
-
     // Fields.
     int32_t mouseX = 100;
     int32_t mouseY = 100;

@@ -1,6 +1,6 @@
 // input: the text-line input. Reads typed characters from the input object,
-// draws through the render object and shows its frames through the frame
-// hook the program registered with the input object.
+// draws through the render object and shows its frames through the runtime's
+// services.
 #include "runtime/input/text_line_input.h"
 
 #include <string>  // Required for: std::string
@@ -21,8 +21,8 @@ constexpr int kSavedScreenSlot = 3;
 void inputText(RtString& text, int32_t x, int32_t y) {
     RuntimeState& rs = runtimeState();
     OpenGLRainbows* r = renderObject();
-    if (r == nullptr || inputDevices() == nullptr || inputDevices()->showFrame == nullptr) return;
-    const InputDevices::FrameHook showFrame = inputDevices()->showFrame;
+    const auto showFrame = runtimeServices().showFrame;
+    if (r == nullptr || inputDevices() == nullptr || showFrame == nullptr) return;
     const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
     r->grabScreenToTiledImage(kSavedScreenSlot);
     r->drawTiledImage(kSavedScreenSlot);

@@ -38,7 +38,7 @@ void clearScreen() {
 
 void setViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (OpenGLRainbows* r = renderObject()) {
-        if (r->beforeViewportCommand != nullptr) r->beforeViewportCommand();
+        if (const auto endFirst = runtimeServices().beforeViewportCommand) endFirst();
         r->setViewport(x, y, w, h);
     }
 }

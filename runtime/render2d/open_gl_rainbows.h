@@ -57,10 +57,6 @@ public:
     void setViewport(int x, int y, int w, int h);
     // Blending off, alpha test on, white colour and global alpha 1.
     void restoreOpaqueDrawing();
-    // Called by the viewport command before it sets a viewport; a layer
-    // above registers what must end first (the 3D engine's shadow pass).
-    using ViewportHook = void (*)();
-    ViewportHook beforeViewportCommand = nullptr;
     // Alpha mode 0 draws opaque; a negative one blends by alpha, a positive
     // one adds; either at the global alpha |mode| (at most 1).
     void setAlphaMode(double mode);

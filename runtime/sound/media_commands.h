@@ -8,7 +8,8 @@
 #include "runtime/sound/media_backend.h"
 
 // Plays music from its start, looping when `loop` is set, at full volume;
-// the previous music is closed first. A name that cannot be resolved is ignored.
+// the previous music is closed first. A name that cannot be resolved is ignored,
+// and so is the command before start-up (no sound device).
 void playMusic(const RtString& path, int32_t loop);
 // Closes the music; 0.
 int32_t stopMusic();
@@ -17,7 +18,7 @@ void setMusicVolume(double volume);
 
 // Plays a movie fitted into the window until it ends or a key or mouse
 // button is pressed (with `loop`, until then); 0 when it was shown, 3 when
-// the file was not found or cannot be played as a movie.
+// the file was not found or cannot be played as a movie, or before start-up.
 int32_t playMovie(const RtString& path, int32_t loop);
 int32_t playMovieLoop(const RtString& path);
 int32_t playMovieOnce(const RtString& path);

@@ -1,6 +1,6 @@
 // sound: the movie commands. The movie comes from the media layer and is
 // drawn into the render object's frames (render2d); the frames are presented
-// and a closed window ends the program through the start-up's hooks.
+// and a closed window ends the program through the runtime's services.
 #include <algorithm>  // Required for: std::min
 #include <optional>   // Required for: std::optional
 #include <string>     // Required for: std::string
@@ -44,7 +44,7 @@ MovieRect fitMovie(int32_t sourceWidth, int32_t sourceHeight, int32_t clientWidt
 }
 
 int32_t playMovie(const RtString& path, int32_t loop) {
-    RuntimeState& rs = runtimeState();
+    const RuntimeServices& services = runtimeServices();
     if (renderObject() == nullptr || inputDevices() == nullptr) return kMovieNotFound;
     std::string resolved;
     std::optional<ArchiveEntryRef> entry;
@@ -57,9 +57,10 @@ int32_t playMovie(const RtString& path, int32_t loop) {
     // The file is opened away from this thread: the window is served meanwhile.
     while (movie->opening()) {
         serviceMusicLoop();
-        if (!rs.presentMovieFrame()) {
+        if (services.presentMovieFrame != nullptr && !services.presentMovieFrame()) {
             movie.reset();
-            rs.endProgramAfterMovie();
+            if (services.endProgramAfterMovie != nullptr) services.endProgramAfterMovie();
+            return kMovieShown;  // without an end to call, the movie is over
         }
     }
     if (!movie->playable()) return kMovieNotFound;
@@ -86,10 +87,11 @@ int32_t playMovie(const RtString& path, int32_t loop) {
             renderer.beginRawGl(OpenGLRainbows::RawGl::draws);
             movie->drawFrame();
             // Presenting pumps the window's messages and paces the loop.
-            if (!rs.presentMovieFrame()) {
+            if (services.presentMovieFrame != nullptr && !services.presentMovieFrame()) {
                 programState.reset();  // while the renderer still exists
                 movie.reset();
-                rs.endProgramAfterMovie();
+                if (services.endProgramAfterMovie != nullptr) services.endProgramAfterMovie();
+                return kMovieShown;  // without an end to call, the movie is over
             }
             done = finished(position);
             if (loop != 0 && done) {

@@ -1,5 +1,5 @@
 // sound: the music commands; names resolve through files' media archive, the
-// player comes from the media layer, the time from the start-up's clock.
+// player comes from the media layer, the time from the services' clock.
 #include <cmath>     // Required for: std::trunc
 #include <optional>  // Required for: std::optional
 #include <string>    // Required for: std::string
@@ -12,6 +12,7 @@
 #include "runtime/sound/sound_engines.h"
 
 void playMusic(const RtString& path, int32_t loop) {
+    if (soundDevice() == nullptr) return;  // before start-up
     RuntimeState& rs = runtimeState();
     closeMusic();
     std::string resolved;
@@ -25,7 +26,7 @@ void playMusic(const RtString& path, int32_t loop) {
     // for: the loop is timed by the frame's service once the length is known.
     if (player.lengthKnown()) {
         const double period = musicLoopPeriod(player.lengthMs());
-        rs.musicLoopEnd = loop != 0 ? rs.mediaClock() + period : 0.0;
+        rs.musicLoopEnd = loop != 0 ? mediaClockMs() + period : 0.0;
     } else {
         rs.musicLoopEnd = loop != 0 ? kMusicLoopAwaitingLength : 0.0;
     }

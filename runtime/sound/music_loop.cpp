@@ -1,15 +1,20 @@
-// sound: restarting looping music from the frame's loops, on the clock the
-// start-up installed.
+// sound: restarting looping music from the frame's loops, on the clock of the
+// runtime's services.
 #include "runtime/sound/music_loop.h"
 
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/music_player.h"
 #include "runtime/sound/sound_engines.h"
 
+double mediaClockMs() {
+    const auto clock = runtimeServices().mediaClock;
+    return clock != nullptr ? clock() : 0.0;
+}
+
 void serviceMusicLoop() {
     RuntimeState& rs = runtimeState();
     if (rs.musicLoopEnd <= 0.0) return;
-    double now = rs.mediaClock();
+    const double now = mediaClockMs();
     MusicPlayer* player = musicWindow();
     if (rs.musicLoopEnd == kMusicLoopAwaitingLength) {
         // The music starts as its length becomes known; so does its period.

@@ -5,5 +5,8 @@
 // does nothing without looping music.
 void serviceMusicLoop();
 
+// The runtime's clock in milliseconds through the services; 0 without one.
+double mediaClockMs();
+
 // Forgets the music: volume unset, no loop, the player stopped and closed.
 void closeMusic();

@@ -1,5 +1,5 @@
 // system: platform information. Machine facts come from platform/sysinfo.h;
-// the OpenGL answer from the probe the renderer installs.
+// the OpenGL answer from render2d's table of entry points.
 #include "runtime/system/platform_info.h"
 
 #include <cstdint>  // Required for: uint8_t, uint32_t
@@ -8,9 +8,9 @@
 #include <optional> // Required for: std::optional
 #include <string>   // Required for: std::string
 
-#include "runtime/core/runtime_state.h"
 #include "runtime/core/string_functions.h"
 #include "runtime/platform/sysinfo.h"
+#include "runtime/render2d/gl_extensions.h"
 #include "runtime/system/language_codes.h"
 #include "runtime/system/project_hooks.h"
 
@@ -44,15 +44,12 @@ RtString documentsText() {
 
 }  // namespace
 
-void setGlEntryPointProbe(GlEntryPointProbe probe) { runtimeState().glEntryPointProbe = probe; }
-
 RtString platformInfo(const RtString& key) {
     const RtString upper = toUpperCopy(key);
     const char* k = upper.data;
     if (k[0] == '\0') return RtString("WIN32");
     if (std::strncmp(k, "GLEXT:", 6) == 0) {
-        GlEntryPointProbe probe = runtimeState().glEntryPointProbe;
-        return RtString(probe && probe(key.data + 6) ? "1" : "0");
+        return RtString(glEntryPointAvailable(key.data + 6) ? "1" : "0");
     }
     if (std::strcmp(k, "ID") == 0) return machineId();
     if (std::strcmp(k, "DEVICE") == 0) return RtString("DESKTOP");

@@ -19,7 +19,6 @@
 #include "runtime/platform/process_exit.h"
 #include "runtime/platform/termination.h"
 #include "runtime/platform/window.h"
-#include "runtime/render2d/gl_extensions.h"
 #include "runtime/render2d/open_gl_rainbows.h"
 #include "runtime/render2d/render2d.h"
 #include "runtime/render2d/render_object.h"
@@ -29,7 +28,6 @@
 #include "runtime/sound/sound_engines.h"
 #include "runtime/sound/sound_sample.h"
 #include "runtime/system/frame_commands.h"
-#include "runtime/system/platform_info.h"
 #include "runtime/system/program_end.h"
 #include "runtime/system/program_folder.h"
 #include "runtime/system/project_hooks.h"
@@ -93,9 +91,10 @@ int runtimeStartup(void* instance, int showCommand, const char* title) {
     removeErrorLog();
     rs.autoPause = 1;
     timerFrequencyInit();
-    rs.mediaClock = elapsedMillis;
-    rs.presentMovieFrame = presentOwnLoopFrame;
-    rs.endProgramAfterMovie = terminateProgram;
+    RuntimeServices& services = runtimeServices();
+    services.mediaClock = elapsedMillis;
+    services.presentMovieFrame = presentOwnLoopFrame;
+    services.endProgramAfterMovie = terminateProgram;
     appendErrorLog("Init GFX");
 
     OpenGLRainbows& renderer = createRenderObject();
@@ -106,16 +105,15 @@ int runtimeStartup(void* instance, int showCommand, const char* title) {
     rs.window = renderer.windowHandle;
     platform::video().setTitle(rs.window, title);
     rs.windowTitle = title;
-    setGlEntryPointProbe(glEntryPointAvailable);
 
     // programStartTime is still 0: the seed counts from the first clock reading.
     seedRandom(static_cast<int32_t>(millisSinceStart()));
 
     createNetSession();
     createEngine3D(&renderer);
-    renderer.beforeViewportCommand = endShadowPass3D;
+    services.beforeViewportCommand = endShadowPass3D;
     InputDevices& input = createInputDevices();
-    input.showFrame = showScreen;
+    services.showFrame = showScreen;
     SoundDevice& sound = createSoundDevice();
     createSoundSlots();
 
@@ -154,7 +152,7 @@ int WinMain(void* instance, void* /*previousInstance*/, const char* commandLineT
     RuntimeState& rs = runtimeState();
     watchForTheEnd();
     armStaticCleanUp();
-    setFatalHandler(terminateOnFatalError);
+    runtimeServices().fatalHandler = terminateOnFatalError;
     rs.commandLine = commandLineText;
     projectSettings();
     runStartup(instance, showCommand);

@@ -22,7 +22,7 @@
 #include "runtime/system/utility_commands.h"
 
 // --- Platform information ---
-// platformInfo, setGlEntryPointProbe (installed by the renderer)        platform_info.h
+// platformInfo                                                          platform_info.h
 // projectCompiledStamp, projectHostId (supplied by the program)         project_hooks.h
 #include "runtime/system/platform_info.h"
 #include "runtime/system/project_hooks.h"

@@ -69,7 +69,7 @@ TEST_F(ErrorSlot, OutOfRangeCodeDoesNotTrap) {
 }
 
 TEST(ErrorSlotDefault, DefaultHandlerReportsAndExitsWithOne) {
-    setFatalHandler(nullptr);
+    runtimeServices().fatalHandler = nullptr;
     EXPECT_EXIT(fatalError(kErrorOutOfBounds), ::testing::ExitedWithCode(1), "0009 out of bounds");
 }
 

@@ -33,7 +33,7 @@ class FatalTrap : public ::testing::Test {
 protected:
     void SetUp() override {
         resetRuntime();
-        setFatalHandler(throwFatalError);
+        runtimeServices().fatalHandler = throwFatalError;
     }
-    void TearDown() override { setFatalHandler(nullptr); }
+    void TearDown() override { runtimeServices().fatalHandler = nullptr; }
 };

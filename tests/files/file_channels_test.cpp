@@ -237,7 +237,7 @@ TEST_F(FileChannelTest, ResetClosesChannelsAndForgetsTheTables) {
     ASSERT_STREQ(line.data, "first");
 
     resetRuntime();
-    setFatalHandler(throwFatalError);
+    runtimeServices().fatalHandler = throwFatalError;
     EXPECT_EQ(freeFileChannel(), 0);
     EXPECT_EQ(fatalCodeOf([] { channelWriteLine(0, RtString("late")); }), 3) << "the channel is closed";
     EXPECT_STREQ(iniRead(RtString("s"), RtString("k"), RtString("none")).data, "none");
@@ -258,7 +258,7 @@ TEST_F(FileChannelTest, PackedEntriesInMemoryGoWithAReset) {
     EXPECT_EQ(fileExists(RtString(name.c_str())), 1);
 
     resetRuntime();
-    setFatalHandler(throwFatalError);
+    runtimeServices().fatalHandler = throwFatalError;
     uint32_t size = 0;
     EXPECT_FALSE(resolveMemoryFileName(name.c_str(), size)) << "no block behind the name";
     EXPECT_EQ(fileExists(RtString(name.c_str())), 0);

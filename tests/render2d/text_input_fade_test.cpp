@@ -110,7 +110,7 @@ protected:
         platform::setInputBackend(&keys);
         input = &createInputDevices();
         input->init(r().windowHandle, nullptr, false);
-        input->showFrame = showScreen;  // as the program's start-up registers it
+        runtimeServices().showFrame = showScreen;  // as the program's start-up fills it
         createMainArchive();
         runtimeState().currentFont = 0;
         runtimeState().errorCode = 0;
@@ -121,6 +121,7 @@ protected:
     void TearDown() override {
         runtimeState().engines.destroy(EngineSlot::MainArchive);
         runtimeState().engines.destroy(EngineSlot::Input);
+        runtimeServices().showFrame = nullptr;
         input = nullptr;
         platform::setInputBackend(nullptr);
         if (renderer != nullptr) r().setFrameRate(60);
@@ -168,6 +169,18 @@ TEST_F(OnScreen, EnterAtOnceKeepsTheVariable) {
     RtString line("kept");
     inputText(line, 10, 10);
     EXPECT_STREQ(line.data, "kept");
+}
+
+// Without a frame to show, the line cannot be typed: the variable is kept and
+// no key is read.
+TEST_F(OnScreen, WithoutTheFrameServiceTheVariableIsKept) {
+    runtimeServices().showFrame = nullptr;
+    keys.script = {5, 0, 3, 0};
+    const int readsBefore = keys.reads;
+    RtString line("kept");
+    inputText(line, 10, 10);
+    EXPECT_STREQ(line.data, "kept");
+    EXPECT_EQ(keys.reads, readsBefore);
 }
 
 TEST_F(OnScreen, FadeEndsWithTheNewBackground) {

@@ -1,10 +1,13 @@
 #include "runtime/system/platform_info.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "runtime/core/runtime_state.h"
 #include "runtime/platform/environment.h"
 #include "runtime/platform/sysinfo.h"
+#include "runtime/render2d/open_gl_rainbows.h"
+#include "runtime/render2d/render_object.h"
 #include "runtime/system/language_codes.h"
 #include "system_test_support.h"
 
@@ -27,7 +30,6 @@ protected:
     }
     void TearDown() override {
         platform::setSystemInfoSources({});
-        setGlEntryPointProbe(nullptr);
         SystemTest::TearDown();
     }
 
@@ -131,17 +133,21 @@ TEST(LanguageCodes, LocaleIdentifiers) {
     for (const auto& [name, id] : cases) EXPECT_EQ(languageIdFromLocale(name), id) << name;
 }
 
-bool probeSeen(const char* name) { return std::string(name) == "glGenBuffers"; }
-
+// The answer of the current OpenGL context: none before start-up, a real
+// window's while it stands.
 TEST_F(PlatformInfo, GlEntryPoints) {
     EXPECT_EQ(info("GLEXT:glGenBuffers"), "0");
-    setGlEntryPointProbe(probeSeen);
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    OpenGLRainbows& renderer = createRenderObject();
+    ASSERT_TRUE(renderer.createWindow(nullptr, 64, 64, 0, 60, 0, 0));
     EXPECT_EQ(info("GLEXT:glGenBuffers"), "1");
     // The name is passed as written, though the prefix is found in any case.
     EXPECT_EQ(info("glext:glGenBuffers"), "1");
     EXPECT_EQ(info("GLEXT:GLGENBUFFERS"), "0");
     EXPECT_EQ(info("GLEXT:glNoSuchThing"), "0");
     EXPECT_EQ(info("GLEXT:"), "0");
+    runtimeState().engines.destroy(EngineSlot::Renderer);
+    EXPECT_EQ(info("GLEXT:glGenBuffers"), "0");
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ void SystemTest::SetUp() {
     platform::setDebuggerHooks({[this] { return debuggerAttached; },
                                 [this](std::string_view text) { debugger.append(text); }});
     resetRuntime();
-    setFatalHandler(throwingFatalHandler);
+    runtimeServices().fatalHandler = throwingFatalHandler;
 }
 
 void SystemTest::TearDown() {
     platform::setDebuggerHooks({});
-    setFatalHandler(nullptr);
+    runtimeServices().fatalHandler = nullptr;
 }

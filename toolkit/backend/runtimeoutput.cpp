@@ -2,10 +2,9 @@
 // and text command.
 #include "toolkit/backend/runtimeoutput.h"
 
+#include "runtime/core/runtime_state.h"
 #include "runtime/render2d/render2d.h"
 #include "runtime/system/debug_output.h"
-#include "toolkit/debugoutput.h"
-#include "toolkit/defaultfont.h"
 
 namespace lmt {
 
@@ -18,8 +17,9 @@ void printWithRuntime(const RtString& text, int32_t x, int32_t y) {
 }  // namespace
 
 void useRuntimeOutput() {
-    setDebugSink(&::debugPrint);
-    DefaultFont::setTextPrinter(&printWithRuntime);
+    RuntimeServices& services = runtimeServices();
+    services.toolkitDebugOutput = &::debugPrint;
+    services.standbyFontText = &printWithRuntime;
 }
 
 }  // namespace lmt

@@ -4,8 +4,9 @@
 
 namespace lmt {
 
-// From here on the toolkit's debugger output goes to the runtime's and the
-// stand-by font prints with the runtime's text command.
+// Fills the runtime services' toolkit slots: from here on the toolkit's
+// debugger output goes to the runtime's and the stand-by font prints with the
+// runtime's text command.
 void useRuntimeOutput();
 
 }  // namespace lmt

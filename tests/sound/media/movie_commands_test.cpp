@@ -153,4 +153,25 @@ TEST_F(MovieCommands, ClosingTheWindowDuringAMovieEndsTheProgramAfterClosingTheM
     EXPECT_EQ(logLines().back(), "Shut down KRV");
 }
 
+// Empty services are no-ops: without a present the frames are drawn but not
+// shown, and a window closed with no program end to call only ends the movie.
+TEST_F(MovieCommands, WithEmptyServicesAMovieIsNotPresentedAndAClosedWindowOnlyEndsIt) {
+    RuntimeServices& services = runtimeServices();
+    services.presentMovieFrame = nullptr;
+    int swaps = video.swaps;
+    EXPECT_EQ(playMovieOnce(file("clip.avi")), 0);
+    EXPECT_EQ(media.framesDrawn, 4);
+    EXPECT_EQ(video.swaps, swaps);
+
+    media.log.clear();
+    media.framesDrawn = 0;
+    media.movieLength = 1000;
+    services.presentMovieFrame = [] { return false; };  // the window was closed
+    services.endProgramAfterMovie = nullptr;
+    EXPECT_EQ(playMovieOnce(file("clip.avi")), 0);
+    EXPECT_EQ(media.framesDrawn, 1);
+    EXPECT_EQ(media.log.back(), "close");
+    EXPECT_EQ(media.count("stop"), 0u);
+}
+
 }  // namespace

@@ -300,11 +300,11 @@ TEST_F(ProgramFrame, FatalErrorInTheEndHookEndsOnceWithoutStartingTheShutDownAga
         ++hookRuns;
         fatalError(kErrorOutOfBounds);
     };
-    setFatalHandler(terminateOnFatalError);
+    runtimeServices().fatalHandler = terminateOnFatalError;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(exitStatusOf([] { endProgram(); }), 1);
     ::testing::internal::GetCapturedStderr();
-    setFatalHandler(nullptr);
+    runtimeServices().fatalHandler = nullptr;
     EXPECT_EQ(hookRuns, 1);
     std::vector<std::string> lines = logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Shut down KRV"), 1);

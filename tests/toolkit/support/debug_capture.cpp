@@ -3,9 +3,10 @@
 #include "debug_capture.h"
 
 #include <string_view>
+#include <utility>
 
+#include "runtime/core/runtime_state.h"
 #include "runtime/platform/debugger.h"
-#include "toolkit/debugoutput.h"
 
 namespace lmt::test {
 
@@ -28,8 +29,10 @@ void captureToolkit(const RtString& text) {
     captured() += text.data;
 }
 
-lmt::DebugSink& replacedSink() {
-    static lmt::DebugSink sink = nullptr;
+using ToolkitOutput = decltype(RuntimeServices::toolkitDebugOutput);
+
+ToolkitOutput& replacedSink() {
+    static ToolkitOutput sink = nullptr;
     return sink;
 }
 
@@ -38,11 +41,11 @@ lmt::DebugSink& replacedSink() {
 DebugCapture::DebugCapture() {
     captured().clear();
     platform::setDebuggerHooks({[] { return true; }, &capture});
-    replacedSink() = lmt::setDebugSink(&captureToolkit);
+    replacedSink() = std::exchange(runtimeServices().toolkitDebugOutput, &captureToolkit);
 }
 
 DebugCapture::~DebugCapture() {
-    lmt::setDebugSink(replacedSink());
+    runtimeServices().toolkitDebugOutput = replacedSink();
     platform::setDebuggerHooks({});
 }
 

@@ -15,11 +15,11 @@ void throwFatal() {
 }  // namespace
 
 FatalTrap::FatalTrap() {
-    setFatalHandler(&throwFatal);
+    runtimeServices().fatalHandler = &throwFatal;
 }
 
 FatalTrap::~FatalTrap() {
-    setFatalHandler(nullptr);
+    runtimeServices().fatalHandler = nullptr;
 }
 
 }  // namespace lmt::test

@@ -2,14 +2,13 @@
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_engines.h"
-#include "runtime/system/timers.h"
-#include "tests/sound/media/media_fixture.h"
+#include "tests/sound/music_fixture.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-class MusicLoop : public MediaProgram {};
+class MusicLoop : public MusicDevice {};
 
 TEST_F(MusicLoop, LoopingMusicRestartsWhenDueWithAPeriodOfAtLeastHalfASecond) {
     struct Case {
@@ -22,12 +21,12 @@ TEST_F(MusicLoop, LoopingMusicRestartsWhenDueWithAPeriodOfAtLeastHalfASecond) {
         media.musicLength = c.length;
         RuntimeState& rs = runtimeState();
         adoptMusicWindow(std::make_unique<FakeMedia::Music>(media));
-        rs.musicLoopEnd = elapsedMillis() + 1000.0;
+        rs.musicLoopEnd = mediaClockMs() + 1000.0;
         serviceMusicLoop();
         EXPECT_TRUE(media.log.empty());  // not due yet
 
         clock.nowMs += 1000.0;
-        double before = elapsedMillis();
+        double before = mediaClockMs();
         serviceMusicLoop();
         EXPECT_EQ(media.log, (Log{"length", "play", "seek", "play"}));
         EXPECT_GT(rs.musicLoopEnd, before + c.period);
@@ -52,7 +51,7 @@ TEST_F(MusicLoop, APeriodStartsWhenTheLengthBecomesKnown) {
 
     media.musicLengthKnown = true;
     clock.nowMs += 400.0;
-    const double known = elapsedMillis();
+    const double known = mediaClockMs();
     serviceMusicLoop();
     EXPECT_EQ(media.log, (Log{"length"}));
     EXPECT_GT(rs.musicLoopEnd, known + 2499.0);
@@ -73,9 +72,20 @@ TEST_F(MusicLoop, NoMusicOpenMeansNothingToDo) {
     serviceMusicLoop();
     EXPECT_EQ(rs.musicLoopEnd, 0.0);
     // A loop end left without a player only moves on.
-    rs.musicLoopEnd = elapsedMillis();
+    rs.musicLoopEnd = mediaClockMs();
     serviceMusicLoop();
-    EXPECT_GT(rs.musicLoopEnd, elapsedMillis());
+    EXPECT_GT(rs.musicLoopEnd, mediaClockMs());
+}
+
+// An empty clock reads 0 and stands still: looping music plays on and is never restarted.
+TEST_F(MusicLoop, WithoutAClockLoopingMusicIsNeverRestarted) {
+    runtimeServices().mediaClock = nullptr;
+    media.musicLength = 2000;
+    playMusic(file("song.ogg"), 1);
+    EXPECT_EQ(runtimeState().musicLoopEnd, 2000.0);
+    media.log.clear();
+    serviceMusicLoop();
+    EXPECT_TRUE(media.log.empty());
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
-// playMusic, stopMusic and setMusicVolume over the fake media layer and clock.
+// playMusic, stopMusic and setMusicVolume over the fake media layer and clock,
+// with no program started.
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_engines.h"
-#include "runtime/system/timers.h"
-#include "tests/sound/media/media_fixture.h"
+#include "tests/sound/music_fixture.h"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-class MusicCommands : public MediaProgram {};
+class MusicCommands : public MusicDevice {};
 
 TEST_F(MusicCommands, MusicStartsAtFullVolumeAndLoopsWithAPeriodOfAtLeastHalfASecond) {
     struct Case {
@@ -23,9 +23,9 @@ TEST_F(MusicCommands, MusicStartsAtFullVolumeAndLoopsWithAPeriodOfAtLeastHalfASe
         media.musicLength = c.length;
         stopMusic();
         media.log.clear();
-        const double before = elapsedMillis();
+        const double before = mediaClockMs();
         playMusic(song, c.loop);
-        const double after = elapsedMillis();
+        const double after = mediaClockMs();
         EXPECT_EQ(media.log, (Log{"open music song.ogg", "length", "seek", "play", "volume 1000"}));
         EXPECT_EQ(rs.musicVolume, 1.0);
         if (c.period == 0.0) {
@@ -82,6 +82,17 @@ TEST_F(MusicCommands, AMissingFileClosesTheOldMusicAndOpensNothing) {
     media.log.clear();
     playMusic(missing(), 1);
     EXPECT_EQ(media.log, (Log{"stop", "close"}));
+    EXPECT_EQ(musicWindow(), nullptr);
+    EXPECT_EQ(runtimeState().musicLoopEnd, 0.0);
+}
+
+// Before start-up there is no sound device and no clock: the command does
+// nothing, as every other command does.
+TEST_F(MusicCommands, PlayMusicBeforeStartUpDoesNothing) {
+    closeDevice();
+    runtimeServices().mediaClock = nullptr;
+    playMusic(file("song.ogg"), 1);
+    EXPECT_TRUE(media.log.empty());
     EXPECT_EQ(musicWindow(), nullptr);
     EXPECT_EQ(runtimeState().musicLoopEnd, 0.0);
 }
