@@ -35,7 +35,7 @@ enum class TableSlot : uint8_t {
     Render3D,  // render3d: the last collision hit, the 3D commands' settings
     Sound,     // sound: the music's loop and volume
     Net,       // net: the socket table
-    System,    // system: bound libraries, the program's message callback
+    System,    // system: bound libraries, program functions, timers, the frame's flags
     Toolkit,   // toolkit
     Count
 };

@@ -12,7 +12,6 @@
 #include "runtime/core/runtime_engines.h"
 #include "runtime/core/runtime_services.h"
 
-struct ProgramFunction;
 struct DataBlock;
 
 struct RuntimeState {
@@ -28,11 +27,9 @@ struct RuntimeState {
 
     // Program position and errors.
     int32_t currentLine = 0;
-    int32_t sourceTag = 0;
     int32_t errorCode = 0;
     int32_t errorLine = 0;
     RtString errorFile;  // the file the last fatal error concerns; "" when none
-    RtString commandLine;
 
     // Random generator and the DATA block that READ takes from.
     RandomState random;
@@ -46,24 +43,11 @@ struct RuntimeState {
     uint8_t programCallsGl = 0;
     int32_t currentFont = 0;
 
-    // Frame, timer and flags.
+    // The frame and its pause, shared by the renderer, input and the frame.
     double frameTime = 0.0;
     double previousFrameTime = 0.0;
-    double programStartTime = 0.0;
-    double timerBase = 0.0;
-    double counterFrequency = 0.0;
-    int32_t counterPresent = 0;
     uint8_t autoPause = 0;
     uint8_t paused = 0;
-    int32_t activateRequest = 0;
-    uint8_t escapeEndsProgram = 1;
-    int32_t quitCallbackDone = 0;
-    uint8_t shuttingDown = 0;  // shutDownRuntime in progress
-    const ProgramFunction* programFunctions = nullptr;
-
-    // Music, serviced by the frame loop.
-    double musicLoopEnd = 0.0;
-    double musicVolume = -1.0;
 
     // The calls up the layers, filled by start-up or a test.
     RuntimeServices services;

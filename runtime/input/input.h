@@ -18,7 +18,7 @@
 #include "runtime/input/key_codes.h"
 
 // --- Text-line input ---
-// inputText, inputInt, inputNumber (frames through the services' showFrame) text_line_input.h
+// inputText, inputInt, inputNumber                                      text_line_input.h
 // TextLineEditor (characters, Backspace, Enter, the cursor)             text_line_editor.h
 #include "runtime/input/text_line_editor.h"
 #include "runtime/input/text_line_input.h"

@@ -4,16 +4,16 @@
 #include <optional>  // Required for: std::optional
 #include <string>    // Required for: std::string
 
-#include "runtime/core/runtime_state.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/files/runtime_archives.h"
 #include "runtime/sound/media_commands.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 
 void playMusic(const RtString& path, int32_t loop) {
     if (soundDevice() == nullptr) return;  // before start-up
-    RuntimeState& rs = runtimeState();
+    SoundTables& tables = soundTables();
     closeMusic();
     std::string resolved;
     std::optional<ArchiveEntryRef> entry;
@@ -26,9 +26,9 @@ void playMusic(const RtString& path, int32_t loop) {
     // for: the loop is timed by the frame's service once the length is known.
     if (player.lengthKnown()) {
         const double period = musicLoopPeriod(player.lengthMs());
-        rs.musicLoopEnd = loop != 0 ? mediaClockMs() + period : 0.0;
+        tables.musicLoopEnd = loop != 0 ? mediaClockMs() + period : 0.0;
     } else {
-        rs.musicLoopEnd = loop != 0 ? kMusicLoopAwaitingLength : 0.0;
+        tables.musicLoopEnd = loop != 0 ? kMusicLoopAwaitingLength : 0.0;
     }
     player.seekToStart();
     player.play();
@@ -41,9 +41,9 @@ int32_t stopMusic() {
 }
 
 void setMusicVolume(double volume) {
-    RuntimeState& rs = runtimeState();
-    if (volume == rs.musicVolume) return;
-    rs.musicVolume = volume;
+    SoundTables& tables = soundTables();
+    if (volume == tables.musicVolume) return;
+    tables.musicVolume = volume;
     MusicPlayer* player = musicWindow();
     if (player == nullptr) return;
     const double sent = std::trunc(volume * 1000.0);

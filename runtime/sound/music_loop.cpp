@@ -5,6 +5,7 @@
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/music_player.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 
 double mediaClockMs() {
     const auto clock = runtimeServices().mediaClock;
@@ -12,20 +13,20 @@ double mediaClockMs() {
 }
 
 void serviceMusicLoop() {
-    RuntimeState& rs = runtimeState();
-    if (rs.musicLoopEnd <= 0.0) return;
+    SoundTables& tables = soundTables();
+    if (tables.musicLoopEnd <= 0.0) return;
     const double now = mediaClockMs();
     MusicPlayer* player = musicWindow();
-    if (rs.musicLoopEnd == kMusicLoopAwaitingLength) {
+    if (tables.musicLoopEnd == kMusicLoopAwaitingLength) {
         // The music starts as its length becomes known; so does its period.
         if (player != nullptr && !player->lengthKnown()) return;
-        rs.musicLoopEnd = now + musicLoopPeriod(player != nullptr ? player->lengthMs() : 0);
+        tables.musicLoopEnd = now + musicLoopPeriod(player != nullptr ? player->lengthMs() : 0);
         return;
     }
-    if (now < rs.musicLoopEnd) return;
+    if (now < tables.musicLoopEnd) return;
     // Without a player the length reads as 0 and nothing is restarted.
     int32_t length = player != nullptr ? player->lengthMs() : 0;
-    rs.musicLoopEnd = now + musicLoopPeriod(length);
+    tables.musicLoopEnd = now + musicLoopPeriod(length);
     if (player == nullptr) return;
     player->play();
     player->seekToStart();
@@ -33,9 +34,9 @@ void serviceMusicLoop() {
 }
 
 void closeMusic() {
-    RuntimeState& rs = runtimeState();
-    rs.musicVolume = -1.0;
-    rs.musicLoopEnd = 0.0;
+    SoundTables& tables = soundTables();
+    tables.musicVolume = -1.0;
+    tables.musicLoopEnd = 0.0;
     if (MusicPlayer* player = musicWindow()) player->stop();
-    rs.engines.destroy(EngineSlot::Music);
+    runtimeState().engines.destroy(EngineSlot::Music);
 }

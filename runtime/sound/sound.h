@@ -27,8 +27,10 @@
 // MusicPlayer (the player the frame restarts and closes)                music_player.h
 // musicLoopPeriod, kMusicMinimumPeriodMs                                music_player.h
 // serviceMusicLoop, closeMusic (called by the frame and the end)        music_loop.h
+// SoundTables (the music's loop and volume), soundTables                sound_tables.h
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/music_player.h"
+#include "runtime/sound/sound_tables.h"
 
 // --- Music and movie commands ---
 // playMusic, stopMusic, setMusicVolume                                  media_commands.h

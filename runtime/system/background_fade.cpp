@@ -9,6 +9,7 @@
 #include "runtime/render2d/render2d.h"
 #include "runtime/render2d/render_object.h"
 #include "runtime/system/frame_commands.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/timers.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr float kFirstWeight = 0.9f;
 }  // namespace
 
 void loadBackgroundFaded(const RtString& path, int ms) {
-    const RuntimeState& rs = runtimeState();
+    const SystemTables& tables = systemTables();
     clearError();
     std::string resolved;
     if (!resolveResourceName(path, resolved)) {
@@ -38,7 +39,7 @@ void loadBackgroundFaded(const RtString& path, int ms) {
     clearScreen();
 
     const auto duration = static_cast<float>(ms);
-    const auto end = static_cast<float>((elapsedMillis() - rs.programStartTime) + duration);
+    const auto end = static_cast<float>((elapsedMillis() - tables.programStartTime) + duration);
     float weight = kFirstWeight;
     do {
         setAlphaMode(weight);
@@ -46,7 +47,7 @@ void loadBackgroundFaded(const RtString& path, int ms) {
         setAlphaMode(1.0f - weight);
         r->drawTiledImage(kNewPictureSlot);
         showScreen();
-        weight = (end - static_cast<float>(elapsedMillis() - rs.programStartTime)) / duration;
+        weight = (end - static_cast<float>(elapsedMillis() - tables.programStartTime)) / duration;
     } while (weight < 1.0f && weight > 0.0f);
     r->freeTiledImage(kNewPictureSlot);
     r->freeTiledImage(kOldScreenSlot);

@@ -2,6 +2,7 @@
 #include <cstdint>  // Required for: int32_t, uint8_t
 
 #include "runtime/core/runtime_state.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/utility_commands.h"
 
 int32_t charCode(const RtString& text) { return static_cast<uint8_t>(text.data[0]); }
@@ -14,6 +15,6 @@ int32_t windowHandle() { return static_cast<int32_t>(runtimeState().window); }
 
 void setSourcePosition(int32_t tag, int32_t line) {
     RuntimeState& state = runtimeState();
-    state.sourceTag = tag;
+    systemTables().sourceTag = tag;
     state.currentLine = line;
 }

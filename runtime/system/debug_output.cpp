@@ -10,6 +10,7 @@
 #include "runtime/input/input_devices.h"
 #include "runtime/input/runtime_input.h"
 #include "runtime/platform/debugger.h"
+#include "runtime/system/system_tables.h"
 
 namespace {
 
@@ -43,5 +44,5 @@ void debugBreakpoint(int32_t number) {
         input->pollKeyboard();
         input->newFrame = 1;
     }
-    state.activateRequest = 1;
+    systemTables().activateRequest = 1;
 }

@@ -19,8 +19,10 @@
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_device.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 #include "runtime/system/program_end.h"
 #include "runtime/system/program_functions.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/timers.h"
 
 namespace {
@@ -34,7 +36,7 @@ constexpr int kScreenModeFrames = 5;
 void forwardToProgram(const platform::WindowMessage& /*message*/) { forwardWin32Message(); }
 
 bool escapePressed(const InputDevices& input) {
-    return runtimeState().escapeEndsProgram != 0 &&
+    return systemTables().escapeEndsProgram != 0 &&
            (input.keyIsDown(kKeyEscapeExtended) || input.keyIsDown(kKeyEscape));
 }
 
@@ -49,7 +51,7 @@ void bringWindowBack(RuntimeState& rs) {
     renderObject()->windowProc(activated);
     std::fputs("ok\n", stdout);
     std::fflush(stdout);
-    rs.activateRequest = 0;
+    systemTables().activateRequest = 0;
 }
 
 void resetDrawingState() {
@@ -150,7 +152,7 @@ private:
 // Nothing but an event changes what a pass of waitForInput reads: no
 // joystick to poll and no music loop to restart at its time.
 bool onlyEventsWake(const InputDevices& input) {
-    return input.joystickCount() == 0 && runtimeState().musicLoopEnd <= 0.0;
+    return input.joystickCount() == 0 && soundTables().musicLoopEnd <= 0.0;
 }
 
 // One pump for the wait loops: a close request ends the program with the
@@ -173,11 +175,11 @@ void showScreen() {
     OpenGLRainbows* renderer = renderObject();
     InputDevices* devices = inputDevices();
     if (renderer == nullptr || devices == nullptr) return;
-    if (rs.activateRequest != 0) bringWindowBack(rs);
+    if (systemTables().activateRequest != 0) bringWindowBack(rs);
     rs.previousFrameTime = rs.frameTime;
     rs.frameTime = elapsedMillis();
 
-    while (rs.paused != 0 && rs.activateRequest == 0) {
+    while (rs.paused != 0 && systemTables().activateRequest == 0) {
         serviceMusicLoop();
         if (renderer->pumpMessages(resolveWin32MessageCallback()) == 0) {
             setError(0);
@@ -290,4 +292,4 @@ void setScreenMode(int width, int height, int fullscreen) {
     for (int i = 0; i < kScreenModeFrames; ++i) showScreen();
 }
 
-void setEscapeEndsProgram(double value) { runtimeState().escapeEndsProgram = value != 0.0 ? 1 : 0; }
+void setEscapeEndsProgram(double value) { systemTables().escapeEndsProgram = value != 0.0 ? 1 : 0; }

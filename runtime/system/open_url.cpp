@@ -8,12 +8,13 @@
 #include "runtime/platform/url_opener.h"
 #include "runtime/system/program_end.h"
 #include "runtime/system/program_functions.h"
+#include "runtime/system/system_tables.h"
 
 void openUrlAndEnd(const RtString& address) {
-    RuntimeState& rs = runtimeState();
+    SystemTables& tables = systemTables();
     // The guard keeps terminateProgram below from running the callback again.
-    if (rs.quitCallbackDone == 0) {
-        rs.quitCallbackDone = 1;
+    if (tables.quitCallbackDone == 0) {
+        tables.quitCallbackDone = 1;
         callByName(RtString("KRV_ON_QUIT"));
     }
     // The address outlives the shut-down even when it lives in runtime state.

@@ -20,6 +20,7 @@
 #include "runtime/system/program_functions.h"
 #include "runtime/system/project_hooks.h"
 #include "runtime/system/static_cleanup.h"
+#include "runtime/system/system_tables.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ void writeEndReport() {
     appendNumber(rs.errorCode);
     appendNumber(rs.errorLine - 1);
     appendNumber(rs.currentLine);
-    appendNumber(rs.sourceTag);
+    appendNumber(systemTables().sourceTag);
 }
 
 [[noreturn]] void endWithStatus(bool fatal) {
     RuntimeState& rs = runtimeState();
     if (rs.debugFlag != 0) writeEndReport();
-    if (rs.quitCallbackDone == 0) {
-        rs.quitCallbackDone = 1;
+    if (systemTables().quitCallbackDone == 0) {
+        systemTables().quitCallbackDone = 1;
         callByName(RtString("KRV_ON_QUIT"));
     }
     RtString errorText = fatalErrorText();
@@ -91,8 +92,8 @@ void shutDownRuntime() {
     RuntimeState& rs = runtimeState();
     // A program end raised by the end hook or a release finds the runtime
     // already going down and does not start over.
-    if (renderObject() == nullptr || rs.shuttingDown != 0) return;
-    rs.shuttingDown = 1;
+    if (renderObject() == nullptr || systemTables().shuttingDown != 0) return;
+    systemTables().shuttingDown = 1;
     appendErrorLog("Shut down KRV");
 
     closeMusic();
@@ -119,5 +120,5 @@ void shutDownRuntime() {
     // its window and the context with it.
     rs.engines.destroyAll();
     rs.window = 0;
-    rs.shuttingDown = 0;
+    systemTables().shuttingDown = 0;
 }

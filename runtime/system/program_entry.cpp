@@ -32,13 +32,14 @@
 #include "runtime/system/program_folder.h"
 #include "runtime/system/project_hooks.h"
 #include "runtime/system/static_cleanup.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/timers.h"
 
 namespace {
 
 void setFrameTimes() {
     RuntimeState& rs = runtimeState();
-    rs.frameTime = rs.previousFrameTime = rs.programStartTime = elapsedMillis();
+    rs.frameTime = rs.previousFrameTime = systemTables().programStartTime = elapsedMillis();
 }
 
 // Without a window the program has nothing to run on: log, release, fail,
@@ -149,11 +150,11 @@ int runtimeStartup(void* instance, int showCommand, const char* title) {
 }
 
 int WinMain(void* instance, void* /*previousInstance*/, const char* commandLineText, int showCommand) {
-    RuntimeState& rs = runtimeState();
+    SystemTables& tables = systemTables();
     watchForTheEnd();
     armStaticCleanUp();
     runtimeServices().fatalHandler = terminateOnFatalError;
-    rs.commandLine = commandLineText;
+    tables.commandLine = commandLineText;
     projectSettings();
     runStartup(instance, showCommand);
     userMain();

@@ -9,7 +9,7 @@
 #include "runtime/system/system_tables.h"
 
 ProgramEntry findUserFunction(const RtString& name) {
-    const ProgramFunction* table = runtimeState().programFunctions;
+    const ProgramFunction* table = systemTables().programFunctions;
     if (!table) return nullptr;
     for (const ProgramFunction* pair = table; pair->entry; ++pair) {
         if (pair->name && std::strcmp(pair->name, name.data) == 0) return pair->entry;
@@ -34,7 +34,7 @@ const ProgramFunction* win32MessageCallback() {
     SystemTables& tables = systemTables();
     if (tables.win32MessageLookup == -1) {
         tables.win32MessageLookup = 0;
-        for (const ProgramFunction* f = runtimeState().programFunctions; f != nullptr && f->entry != nullptr; ++f) {
+        for (const ProgramFunction* f = systemTables().programFunctions; f != nullptr && f->entry != nullptr; ++f) {
             if (f->name && std::strcmp(f->name, "KRV_WIN32_MSG") == 0) {
                 tables.win32MessageCallback = f;
                 tables.win32MessageLookup = 1;

@@ -4,7 +4,7 @@
 #include "runtime/core/rt_string.h"
 
 // One pair of the compiled program's table; the table ends with a null entry.
-// RuntimeState::programFunctions points at it (null = an empty table).
+// SystemTables::programFunctions points at it (null = an empty table).
 struct ProgramFunction {
     double (*entry)();
     const char* name;

@@ -4,7 +4,7 @@
 #pragma once
 
 // --- Program functions by name ---
-// ProgramFunction (entry, name), RuntimeState::programFunctions         program_functions.h
+// ProgramFunction (entry, name), SystemTables::programFunctions         program_functions.h
 // findUserFunction, callByName, forwardWin32Message                     program_functions.h
 #include "runtime/system/program_functions.h"
 
@@ -55,3 +55,8 @@
 // setScreenMode, setEscapeEndsProgram, resolveWin32MessageCallback      frame_commands.h
 // presentOwnLoopFrame (a movie's frames)                                frame_commands.h
 #include "runtime/system/frame_commands.h"
+
+// --- The system library's state ---
+// SystemTables (bound libraries, program functions, command line, timers,
+// the frame's flags), systemTables, existingSystemTables                system_tables.h
+#include "runtime/system/system_tables.h"

@@ -12,6 +12,7 @@
 #include "runtime/core/string_functions.h"
 #include "runtime/platform/console.h"
 #include "runtime/platform/environment.h"
+#include "runtime/system/system_tables.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool overlaps(Interval a, Interval b) { return std::max(a.low, b.low) <= std::mi
 
 }  // namespace
 
-RtString commandLine() { return runtimeState().commandLine; }
+RtString commandLine() { return systemTables().commandLine; }
 
 RtString getEnvironment(const RtString& name) {
     if (name.data[0] != '\0') {

@@ -6,6 +6,7 @@
 #include "runtime/core/numeric_convert.h"
 #include "runtime/core/runtime_state.h"
 #include "runtime/platform/clock.h"
+#include "runtime/system/system_tables.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ constexpr double kCountsPerSecond = 1e9;
 }  // namespace
 
 void timerFrequencyInit() {
-    RuntimeState& state = runtimeState();
+    SystemTables& state = systemTables();
     state.counterFrequency = kCountsPerSecond;
     state.counterPresent = 1;
 }
 
 double elapsedMillis() {
-    RuntimeState& state = runtimeState();
+    SystemTables& state = systemTables();
     if (state.counterPresent) {
         // Divided as doubles: counts × 1000 in 64 bits would wrap after some
         // months of uptime for a nanosecond counter.
@@ -36,7 +37,7 @@ double elapsedMillis() {
     return ticks() - state.timerBase;
 }
 
-double millisSinceStart() { return elapsedMillis() - runtimeState().programStartTime; }
+double millisSinceStart() { return elapsedMillis() - systemTables().programStartTime; }
 
 void sleepMillis(double ms) {
     int32_t whole = doubleToInt(ms);

@@ -172,15 +172,15 @@ TEST_F(OnScreen, EnterAtOnceKeepsTheVariable) {
 }
 
 // Without a frame to show, the line cannot be typed: the variable is kept and
-// no key is read.
+// no frame is made.
 TEST_F(OnScreen, WithoutTheFrameServiceTheVariableIsKept) {
     runtimeServices().showFrame = nullptr;
     keys.script = {5, 0, 3, 0};
-    const int readsBefore = keys.reads;
+    keys.probe = [] { return 0u; };
     RtString line("kept");
     inputText(line, 10, 10);
     EXPECT_STREQ(line.data, "kept");
-    EXPECT_EQ(keys.reads, readsBefore);
+    EXPECT_TRUE(keys.probes.empty());
 }
 
 TEST_F(OnScreen, FadeEndsWithTheNewBackground) {

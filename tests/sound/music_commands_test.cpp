@@ -3,6 +3,7 @@
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 #include "tests/sound/music_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST_F(MusicCommands, MusicStartsAtFullVolumeAndLoopsWithAPeriodOfAtLeastHalfASe
         double period;  // 0: not looping
     } cases[] = {{200, 1, 500.0}, {2000, 1, 2000.0}, {2000, 0, 0.0}};
     RtString song = file("song.ogg");
-    RuntimeState& rs = runtimeState();
+    SoundTables& tables = soundTables();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         media.musicLength = c.length;
@@ -27,13 +28,13 @@ TEST_F(MusicCommands, MusicStartsAtFullVolumeAndLoopsWithAPeriodOfAtLeastHalfASe
         playMusic(song, c.loop);
         const double after = mediaClockMs();
         EXPECT_EQ(media.log, (Log{"open music song.ogg", "length", "seek", "play", "volume 1000"}));
-        EXPECT_EQ(rs.musicVolume, 1.0);
+        EXPECT_EQ(tables.musicVolume, 1.0);
         if (c.period == 0.0) {
-            EXPECT_EQ(rs.musicLoopEnd, 0.0);
+            EXPECT_EQ(tables.musicLoopEnd, 0.0);
             continue;
         }
-        EXPECT_GT(rs.musicLoopEnd, before + c.period);
-        EXPECT_LT(rs.musicLoopEnd, after + c.period);
+        EXPECT_GT(tables.musicLoopEnd, before + c.period);
+        EXPECT_LT(tables.musicLoopEnd, after + c.period);
         // Restarted by the frame's service once the period has passed.
         media.log.clear();
         clock.nowMs += c.period;
@@ -59,12 +60,12 @@ TEST_F(MusicCommands, VolumeIsSentOnlyWhenItChangesAndANewSongResetsIt) {
     stopMusic();
     media.log.clear();
     setMusicVolume(0.3);
-    EXPECT_EQ(runtimeState().musicVolume, 0.3);
+    EXPECT_EQ(soundTables().musicVolume, 0.3);
     EXPECT_TRUE(media.log.empty());
 }
 
 TEST_F(MusicCommands, StopMusicClosesTheMusicAndIsHarmlessWithout) {
-    RuntimeState& rs = runtimeState();
+    SoundTables& tables = soundTables();
     EXPECT_EQ(stopMusic(), 0);
     EXPECT_TRUE(media.log.empty());
 
@@ -73,8 +74,8 @@ TEST_F(MusicCommands, StopMusicClosesTheMusicAndIsHarmlessWithout) {
     EXPECT_EQ(stopMusic(), 0);
     EXPECT_EQ(media.log, (Log{"stop", "close"}));
     EXPECT_EQ(musicWindow(), nullptr);
-    EXPECT_EQ(rs.musicLoopEnd, 0.0);
-    EXPECT_EQ(rs.musicVolume, -1.0);
+    EXPECT_EQ(tables.musicLoopEnd, 0.0);
+    EXPECT_EQ(tables.musicVolume, -1.0);
 }
 
 TEST_F(MusicCommands, AMissingFileClosesTheOldMusicAndOpensNothing) {
@@ -83,7 +84,7 @@ TEST_F(MusicCommands, AMissingFileClosesTheOldMusicAndOpensNothing) {
     playMusic(missing(), 1);
     EXPECT_EQ(media.log, (Log{"stop", "close"}));
     EXPECT_EQ(musicWindow(), nullptr);
-    EXPECT_EQ(runtimeState().musicLoopEnd, 0.0);
+    EXPECT_EQ(soundTables().musicLoopEnd, 0.0);
 }
 
 // Before start-up there is no sound device and no clock: the command does
@@ -94,7 +95,7 @@ TEST_F(MusicCommands, PlayMusicBeforeStartUpDoesNothing) {
     playMusic(file("song.ogg"), 1);
     EXPECT_TRUE(media.log.empty());
     EXPECT_EQ(musicWindow(), nullptr);
-    EXPECT_EQ(runtimeState().musicLoopEnd, 0.0);
+    EXPECT_EQ(soundTables().musicLoopEnd, 0.0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 #include "tests/sound/music_fixture.h"
 
 namespace {
@@ -19,9 +20,9 @@ TEST_F(MusicLoop, LoopingMusicRestartsWhenDueWithAPeriodOfAtLeastHalfASecond) {
         SCOPED_TRACE(c.length);
         media.log.clear();
         media.musicLength = c.length;
-        RuntimeState& rs = runtimeState();
+        SoundTables& tables = soundTables();
         adoptMusicWindow(std::make_unique<FakeMedia::Music>(media));
-        rs.musicLoopEnd = mediaClockMs() + 1000.0;
+        tables.musicLoopEnd = mediaClockMs() + 1000.0;
         serviceMusicLoop();
         EXPECT_TRUE(media.log.empty());  // not due yet
 
@@ -29,21 +30,21 @@ TEST_F(MusicLoop, LoopingMusicRestartsWhenDueWithAPeriodOfAtLeastHalfASecond) {
         double before = mediaClockMs();
         serviceMusicLoop();
         EXPECT_EQ(media.log, (Log{"length", "play", "seek", "play"}));
-        EXPECT_GT(rs.musicLoopEnd, before + c.period);
-        EXPECT_LT(rs.musicLoopEnd, before + c.period + 1.0);
-        rs.engines.destroy(EngineSlot::Music);
+        EXPECT_GT(tables.musicLoopEnd, before + c.period);
+        EXPECT_LT(tables.musicLoopEnd, before + c.period + 1.0);
+        runtimeState().engines.destroy(EngineSlot::Music);
     }
 }
 
 // A player that opens its file on a thread of its own is not waited for: the
 // music's period starts when its length becomes known.
 TEST_F(MusicLoop, APeriodStartsWhenTheLengthBecomesKnown) {
-    RuntimeState& rs = runtimeState();
+    SoundTables& tables = soundTables();
     media.musicLength = 2500;
     media.musicLengthKnown = false;
     playMusic(file("song.ogg"), 1);
     EXPECT_EQ(media.log, (Log{"open music song.ogg", "seek", "play", "volume 1000"}));
-    EXPECT_GT(rs.musicLoopEnd, 0.0);
+    EXPECT_GT(tables.musicLoopEnd, 0.0);
     media.log.clear();
     clock.nowMs += 3000.0;
     serviceMusicLoop();
@@ -54,8 +55,8 @@ TEST_F(MusicLoop, APeriodStartsWhenTheLengthBecomesKnown) {
     const double known = mediaClockMs();
     serviceMusicLoop();
     EXPECT_EQ(media.log, (Log{"length"}));
-    EXPECT_GT(rs.musicLoopEnd, known + 2499.0);
-    EXPECT_LT(rs.musicLoopEnd, known + 2501.0);
+    EXPECT_GT(tables.musicLoopEnd, known + 2499.0);
+    EXPECT_LT(tables.musicLoopEnd, known + 2501.0);
     media.log.clear();
     clock.nowMs += 2500.0;
     serviceMusicLoop();
@@ -64,17 +65,17 @@ TEST_F(MusicLoop, APeriodStartsWhenTheLengthBecomesKnown) {
     // Without looping nothing waits for it.
     media.musicLengthKnown = false;
     playMusic(file("song.ogg"), 0);
-    EXPECT_EQ(rs.musicLoopEnd, 0.0);
+    EXPECT_EQ(tables.musicLoopEnd, 0.0);
 }
 
 TEST_F(MusicLoop, NoMusicOpenMeansNothingToDo) {
-    RuntimeState& rs = runtimeState();
+    SoundTables& tables = soundTables();
     serviceMusicLoop();
-    EXPECT_EQ(rs.musicLoopEnd, 0.0);
+    EXPECT_EQ(tables.musicLoopEnd, 0.0);
     // A loop end left without a player only moves on.
-    rs.musicLoopEnd = mediaClockMs();
+    tables.musicLoopEnd = mediaClockMs();
     serviceMusicLoop();
-    EXPECT_GT(rs.musicLoopEnd, mediaClockMs());
+    EXPECT_GT(tables.musicLoopEnd, mediaClockMs());
 }
 
 // An empty clock reads 0 and stands still: looping music plays on and is never restarted.
@@ -82,7 +83,7 @@ TEST_F(MusicLoop, WithoutAClockLoopingMusicIsNeverRestarted) {
     runtimeServices().mediaClock = nullptr;
     media.musicLength = 2000;
     playMusic(file("song.ogg"), 1);
-    EXPECT_EQ(runtimeState().musicLoopEnd, 2000.0);
+    EXPECT_EQ(soundTables().musicLoopEnd, 2000.0);
     media.log.clear();
     serviceMusicLoop();
     EXPECT_TRUE(media.log.empty());

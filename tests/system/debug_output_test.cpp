@@ -1,6 +1,7 @@
 #include "runtime/system/debug_output.h"
 
 #include "runtime/core/runtime_state.h"
+#include "runtime/system/system_tables.h"
 #include "system_test_support.h"
 
 namespace {
@@ -56,17 +57,17 @@ TEST_F(DebugOutput, BreakpointWritesHex) {
 TEST_F(DebugOutput, BreakpointResumesTheProgram) {
     RuntimeState& state = runtimeState();
     state.paused = 1;
-    state.activateRequest = 0;
+    systemTables().activateRequest = 0;
     debugBreakpoint(1);
     EXPECT_EQ(debugger, "");
     EXPECT_EQ(state.paused, 1);
-    EXPECT_EQ(state.activateRequest, 0);
+    EXPECT_EQ(systemTables().activateRequest, 0);
 
     attachDebugger(true);
     debugBreakpoint(1);
     EXPECT_EQ(state.paused, 0);
-    EXPECT_EQ(state.activateRequest, 1);
-    state.activateRequest = 0;
+    EXPECT_EQ(systemTables().activateRequest, 1);
+    systemTables().activateRequest = 0;
 }
 
 }  // namespace

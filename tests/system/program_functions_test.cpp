@@ -1,6 +1,7 @@
 #include "runtime/system/program_functions.h"
 
 #include "runtime/core/runtime_state.h"
+#include "runtime/system/system_tables.h"
 #include "system_test_support.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
 };
 
 TEST_F(CallByName, FindsNamesExactly) {
-    runtimeState().programFunctions = kTable;
+    systemTables().programFunctions = kTable;
     EXPECT_EQ(findUserFunction(RtString("KRV_ON_QUIT")), &onQuit);
     EXPECT_EQ(findUserFunction(RtString("krv_on_quit")), nullptr);
     EXPECT_EQ(findUserFunction(RtString("KRV_ON_QUIT ")), nullptr);
@@ -44,7 +45,7 @@ TEST_F(CallByName, FindsNamesExactly) {
 }
 
 TEST_F(CallByName, CallsTheFunctionOnce) {
-    runtimeState().programFunctions = kTable;
+    systemTables().programFunctions = kTable;
     EXPECT_EQ(callByName(RtString("KRV_ON_QUIT")), 1.0);
     EXPECT_EQ(quitCalls, 1);
     EXPECT_EQ(callByName(RtString("Twice")), 1.0);
@@ -69,7 +70,7 @@ TEST_F(CallByName, UnknownNamesWriteTheFailureLine) {
     };
     for (const Case& c : cases) {
         debugger.clear();
-        runtimeState().programFunctions = c.table;
+        systemTables().programFunctions = c.table;
         EXPECT_EQ(callByName(RtString(c.name)), 0.0) << c.name;
         EXPECT_EQ(debugger, c.line) << c.name;
     }
@@ -77,26 +78,26 @@ TEST_F(CallByName, UnknownNamesWriteTheFailureLine) {
 
 TEST_F(CallByName, SilentWithoutDebugger) {
     attachDebugger(false);
-    runtimeState().programFunctions = kEmptyTable;
+    systemTables().programFunctions = kEmptyTable;
     EXPECT_EQ(callByName(RtString("Missing")), 0.0);
     EXPECT_EQ(debugger, "");
 }
 
 TEST_F(CallByName, MessageCallbackIsLookedUpOnce) {
-    runtimeState().programFunctions = kTable;
+    systemTables().programFunctions = kTable;
     forwardWin32Message();
     forwardWin32Message();
     EXPECT_EQ(messageCalls, 2);
     // The entry found first stays, whatever the table says later.
-    runtimeState().programFunctions = kEmptyTable;
+    systemTables().programFunctions = kEmptyTable;
     forwardWin32Message();
     EXPECT_EQ(messageCalls, 3);
 }
 
 TEST_F(CallByName, MissingMessageCallbackIsNotLookedUpAgain) {
-    runtimeState().programFunctions = kEmptyTable;
+    systemTables().programFunctions = kEmptyTable;
     forwardWin32Message();
-    runtimeState().programFunctions = kTable;
+    systemTables().programFunctions = kTable;
     forwardWin32Message();
     EXPECT_EQ(messageCalls, 0);
     EXPECT_EQ(debugger, "");

@@ -6,6 +6,7 @@
 
 #include "runtime/core/runtime_state.h"
 #include "runtime/platform/environment.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/utility_commands.h"
 #include "system_test_support.h"
 #include "tests/own_temp_path.h"
@@ -17,11 +18,11 @@ using SystemCommands = SystemTest;
 std::string text(const RtString& s) { return std::string(s.data, s.length); }
 
 TEST_F(SystemCommands, CommandLineIsACopy) {
-    runtimeState().commandLine = RtString("/games/demo -windowed");
+    systemTables().commandLine = RtString("/games/demo -windowed");
     RtString copy = commandLine();
     EXPECT_EQ(text(copy), "/games/demo -windowed");
-    EXPECT_NE(copy.data, runtimeState().commandLine.data);
-    runtimeState().commandLine = RtString();
+    EXPECT_NE(copy.data, systemTables().commandLine.data);
+    systemTables().commandLine = RtString();
 }
 
 TEST_F(SystemCommands, EnvironmentRoundTrips) {

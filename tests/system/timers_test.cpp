@@ -1,3 +1,4 @@
+#include "runtime/system/system_tables.h"
 #include "runtime/system/timers.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ class Timers : public SystemTest {
 protected:
     void SetUp() override {
         SystemTest::SetUp();
-        RuntimeState& state = runtimeState();
+        SystemTables& state = systemTables();
         state.timerBase = 0.0;
         state.counterPresent = 0;
         state.counterFrequency = 0.0;
@@ -33,8 +34,8 @@ protected:
 
 TEST_F(Timers, FrequencyInitFindsTheCounter) {
     timerFrequencyInit();
-    EXPECT_EQ(runtimeState().counterPresent, 1);
-    EXPECT_GT(runtimeState().counterFrequency, 0.0);
+    EXPECT_EQ(systemTables().counterPresent, 1);
+    EXPECT_GT(systemTables().counterFrequency, 0.0);
 }
 
 TEST_F(Timers, ZeroAtFirstReadingThenFollowsTheClock) {
@@ -67,7 +68,7 @@ TEST_F(Timers, BeforeFrequencyInitCountsWholeMilliseconds) {
 TEST_F(Timers, MillisSinceStartCountsFromStartUp) {
     timerFrequencyInit();
     nanos += 40'000'000;
-    runtimeState().programStartTime = elapsedMillis();
+    systemTables().programStartTime = elapsedMillis();
     EXPECT_EQ(millisSinceStart(), 0.0);
     nanos += 25'000'000;
     EXPECT_DOUBLE_EQ(millisSinceStart(), 25.0);

@@ -1,3 +1,4 @@
+#include "runtime/system/system_tables.h"
 #include "runtime/system/utility_commands.h"
 
 #include <cmath>
@@ -211,7 +212,7 @@ TEST_F(UtilityCommands, WindowHandleAndSourcePosition) {
     runtimeState().window = 0;
     EXPECT_EQ(windowHandle(), 0);
     setSourcePosition(9, 120);
-    EXPECT_EQ(runtimeState().sourceTag, 9);
+    EXPECT_EQ(systemTables().sourceTag, 9);
     EXPECT_EQ(runtimeState().currentLine, 120);
     openConsole();
 }

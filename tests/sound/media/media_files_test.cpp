@@ -8,6 +8,7 @@
 #include "runtime/files/runtime_archives.h"
 #include "runtime/sound/ffmpeg_decoder.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 #include "tests/files/archive_writer.h"
 #include "tests/sound/media/media_fixture.h"
 #include "tests/sound/wave_bytes.h"
@@ -70,7 +71,7 @@ TEST_F(MediaFiles, MusicFromAFilePlaysThroughTheMixer) {
     playMusic(file("text.ogg", "not a media file"), 1);
     ASSERT_NE(musicWindow(), nullptr);
     EXPECT_EQ(musicWindow()->lengthMs(), 0);
-    EXPECT_EQ(runtimeState().musicLoopEnd > 0.0, true);
+    EXPECT_EQ(soundTables().musicLoopEnd > 0.0, true);
 }
 
 TEST_F(MediaFiles, AClipGivesItsSizeLengthAndThePictureDueAtEachTime) {

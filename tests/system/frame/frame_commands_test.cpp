@@ -10,6 +10,7 @@
 #include "runtime/render2d/render_object.h"
 #include "runtime/render3d/engine_3d.h"
 #include "runtime/render3d/rainbows_3d.h"
+#include "runtime/sound/sound_tables.h"
 #include "runtime/system/frame_commands.h"
 #include "runtime/system/program_entry.h"
 #include "runtime/system/system_tables.h"
@@ -49,7 +50,7 @@ TEST_F(FrameCommands, EscapeAndAltF4EndTheProgramWhereTheyShould) {
         SCOPED_TRACE(c.name);
         input.keys.fill(0);
         for (int k : c.keys) input.press(k);
-        runtimeState().escapeEndsProgram = c.escapeEnds;
+        systemTables().escapeEndsProgram = c.escapeEnds;
         runtimeState().errorCode = 3;
         int status = exitStatusOf([] { waitForInput(); });
         EXPECT_EQ(status, c.endsInWaitForInput ? 0 : -1);
@@ -130,12 +131,12 @@ TEST_F(FrameCommands, ActivationRequestEndsThePauseLoop) {
     video.queue(rs.window, platform::WindowEventType::FocusLost);
     renderObject()->pumpMessages(nullptr);
     ASSERT_EQ(rs.paused, 1);
-    rs.activateRequest = 1;
+    systemTables().activateRequest = 1;
     ::testing::internal::CaptureStdout();
     showScreen();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "activate\nok\n");
     EXPECT_EQ(sleepsOf(100), 0u);
-    EXPECT_EQ(rs.activateRequest, 0);
+    EXPECT_EQ(systemTables().activateRequest, 0);
     EXPECT_EQ(rs.paused, 0);
     EXPECT_EQ(video.find(rs.window)->title, "Game");
 }
@@ -248,10 +249,10 @@ TEST_F(FrameCommands, AFramePumpsOnceAndAWokenWaitOnceMore) {
 
 TEST_F(FrameCommands, WaitForInputPollsInStepsWhileAJoystickOrTheMusicLoopNeedsIt) {
     video.waitsForEvents = true;
-    runtimeState().musicLoopEnd = 1.0e9;  // a looping music, due in the far future
+    soundTables().musicLoopEnd = 1.0e9;  // a looping music, due in the far future
     waitForInput();
     EXPECT_EQ(sleepsOf(5), 15u);
-    runtimeState().musicLoopEnd = 0.0;
+    soundTables().musicLoopEnd = 0.0;
 
     shutDownRuntime();
     input.joysticks.push_back({"Pad", {}, false});
@@ -313,7 +314,7 @@ TEST_F(FrameCommands, ScreenModeFramesGoOutBackToBackAndTheProgramsFramesKeepThe
 TEST_F(FrameCommands, EscapeSettingTreatsNaNAsSet) {
     for (auto [value, expected] : {std::pair{0.0, 0}, {1.0, 1}, {-2.0, 1}, {std::nan(""), 1}}) {
         setEscapeEndsProgram(value);
-        EXPECT_EQ(runtimeState().escapeEndsProgram, expected);
+        EXPECT_EQ(systemTables().escapeEndsProgram, expected);
     }
 }
 
@@ -329,7 +330,7 @@ TEST_F(FrameCommands, ProgramMessageHookRunsBeforeEachWindowEvent) {
     EXPECT_EQ(resolveWin32MessageCallback(), nullptr);
     EXPECT_EQ(systemTables().win32MessageLookup, 0);
     systemTables().win32MessageLookup = -1;
-    rs.programFunctions = kMessageTable;
+    systemTables().programFunctions = kMessageTable;
     messages = 0;
     video.queue(rs.window, platform::WindowEventType::Exposed);
     video.queue(rs.window, platform::WindowEventType::Other);

@@ -15,8 +15,10 @@
 #include "runtime/render2d/render_object.h"
 #include "runtime/sound/music_player.h"
 #include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 #include "runtime/system/frame_commands.h"
 #include "runtime/system/open_url.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/timers.h"
 #include "tests/system/frame/program_fixture.h"
 
@@ -110,28 +112,28 @@ private:
 
 TEST_F(EndServices, FrameAndWaitServiceTheMusicAndTheEndClosesIt) {
     std::vector<std::string> log;
-    RuntimeState& rs = runtimeState();
+    SoundTables& music = soundTables();
     adoptMusicWindow(std::make_unique<FakeMusic>(log, 1000));
-    rs.musicVolume = 0.5;
+    music.musicVolume = 0.5;
 
-    rs.musicLoopEnd = elapsedMillis();
+    music.musicLoopEnd = elapsedMillis();
     showScreen();
     EXPECT_EQ(std::count(log.begin(), log.end(), "length"), 1);
 
-    rs.musicLoopEnd = elapsedMillis();
+    music.musicLoopEnd = elapsedMillis();
     waitForInput();
     EXPECT_EQ(std::count(log.begin(), log.end(), "length"), 2);
 
     log.clear();
-    rs.musicLoopEnd = 0.0;  // not looping
+    music.musicLoopEnd = 0.0;  // not looping
     showScreen();
     EXPECT_TRUE(log.empty());
 
     shutDownRuntime();
     EXPECT_EQ(log, (std::vector<std::string>{"stop", "close"}));
     EXPECT_EQ(musicWindow(), nullptr);
-    EXPECT_EQ(rs.musicVolume, -1.0);
-    EXPECT_EQ(rs.musicLoopEnd, 0.0);
+    EXPECT_EQ(music.musicVolume, -1.0);
+    EXPECT_EQ(music.musicLoopEnd, 0.0);
 }
 
 int urlQuitCalls = 0;
@@ -143,7 +145,7 @@ const ProgramFunction kUrlQuitTable[] = {{countQuit, "KRV_ON_QUIT"}, {nullptr, n
 
 TEST_F(EndServices, OpenUrlRunsTheQuitFunctionOnceShutsDownOpensAndEnds) {
     urlQuitCalls = 0;
-    runtimeState().programFunctions = kUrlQuitTable;
+    systemTables().programFunctions = kUrlQuitTable;
     std::vector<std::string> steps;
     platform::setUrlOpenHook([&](const std::string& address) {
         steps.push_back("open " + address);
@@ -155,15 +157,15 @@ TEST_F(EndServices, OpenUrlRunsTheQuitFunctionOnceShutsDownOpensAndEnds) {
     EXPECT_EQ(exitStatusOf([&] { openUrlAndEnd(address); }), 0);
     EXPECT_EQ(steps, std::vector<std::string>{"open https://example.org/a b?x=1&y=2"});
     EXPECT_EQ(urlQuitCalls, 1);
-    EXPECT_EQ(runtimeState().quitCallbackDone, 1);
+    EXPECT_EQ(systemTables().quitCallbackDone, 1);
     std::vector<std::string> lines = logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Shut down KRV"), 1);
 }
 
 TEST_F(EndServices, OpenUrlAfterTheQuitFunctionRanDoesNotRunItAgain) {
     urlQuitCalls = 0;
-    runtimeState().programFunctions = kUrlQuitTable;
-    runtimeState().quitCallbackDone = 1;
+    systemTables().programFunctions = kUrlQuitTable;
+    systemTables().quitCallbackDone = 1;
     bool opened = false;
     platform::setUrlOpenHook([&](const std::string&) { return opened = true; });
     EXPECT_EQ(exitStatusOf([] { openUrlAndEnd(RtString("x")); }), 0);

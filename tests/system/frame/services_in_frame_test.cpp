@@ -10,6 +10,7 @@
 #include "runtime/render2d/open_gl_rainbows.h"
 #include "runtime/system/debug_output.h"
 #include "runtime/system/program_entry.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/utility_commands.h"
 #include "tests/system/frame/program_fixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(ServicesInFrame, BreakpointReadsTheKeysAnew) {
     EXPECT_TRUE(devices.keyIsDown(30));
     EXPECT_EQ(devices.newFrame, 1);
     EXPECT_EQ(runtimeState().paused, 0);
-    EXPECT_EQ(runtimeState().activateRequest, 1);
+    EXPECT_EQ(systemTables().activateRequest, 1);
 }
 
 }  // namespace

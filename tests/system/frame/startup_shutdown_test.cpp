@@ -18,6 +18,7 @@
 #include "runtime/sound/sound_device.h"
 #include "runtime/sound/sound_engines.h"
 #include "runtime/system/program_entry.h"
+#include "runtime/system/system_tables.h"
 #include "tests/system/frame/program_fixture.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(ProgramFrame, StartupBuildsEverythingInOrderAndEndStatusIsZero) {
     };
     EXPECT_EQ(exitStatusOf([] { WinMain(nullptr, nullptr, "prog a", 1); }), 0);
     EXPECT_TRUE(ran);
-    EXPECT_STREQ(runtimeState().commandLine.data, "prog a");
+    EXPECT_STREQ(systemTables().commandLine.data, "prog a");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "Init Finalized", "Shut down KRV"}));
     EXPECT_EQ(renderObject(), nullptr);
     EXPECT_EQ(inputDevices(), nullptr);
@@ -149,7 +150,7 @@ TEST_F(ProgramFrame, EndReportWithDebugFlag) {
     testProject().settings = [] {
         standardSettings();
         runtimeState().debugFlag = 1;
-        runtimeState().sourceTag = 4;
+        systemTables().sourceTag = 4;
     };
     testProject().main = [] {
         RuntimeState& rs = runtimeState();
@@ -169,8 +170,8 @@ TEST_F(ProgramFrame, EndReportWithDebugFlag) {
 TEST_F(ProgramFrame, QuitCallbackRunsOnceEvenWhenItEndsTheProgramItself) {
     for (const ProgramFunction* table : {kQuitTable, kReenteringQuitTable}) {
         quitCalls = 0;
-        runtimeState().quitCallbackDone = 0;
-        runtimeState().programFunctions = table;
+        systemTables().quitCallbackDone = 0;
+        systemTables().programFunctions = table;
         testProject().settings = standardSettings;
         EXPECT_EQ(exitStatusOf([] { WinMain(nullptr, nullptr, "", 1); }), 0);
         EXPECT_EQ(quitCalls, 1);
@@ -310,7 +311,7 @@ TEST_F(ProgramFrame, FatalErrorInTheEndHookEndsOnceWithoutStartingTheShutDownAga
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Shut down KRV"), 1);
     // What the interrupted shut-down left is released for the leak check.
     testProject().endHook = nullptr;
-    runtimeState().shuttingDown = 0;
+    systemTables().shuttingDown = 0;
     shutDownRuntime();
     EXPECT_EQ(renderObject(), nullptr);
 }

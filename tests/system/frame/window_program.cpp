@@ -34,6 +34,7 @@
 #include "runtime/system/program_end.h"
 #include "runtime/system/program_functions.h"
 #include "runtime/system/project_hooks.h"
+#include "runtime/system/system_tables.h"
 #include "runtime/system/timers.h"
 
 namespace {
@@ -80,7 +81,7 @@ void projectSettings() {
     rs.screenHeight = 480;
     rs.framesPerSecond = 60;
     rs.title = "Frame Test Program";
-    rs.programFunctions = kFunctions;
+    systemTables().programFunctions = kFunctions;
     const char* signal = std::getenv("KRV_FRAME_TEST_SIGNAL");
     if (signal != nullptr && std::strcmp(signal, "settings") == 0) std::raise(SIGTERM);
 }
