@@ -13,7 +13,6 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import e2e_test  # noqa: E402  (the program runner and screen grabs)
 import person_typing_test as person  # noqa: E402  (the font's glyphs and the field)
 
 # 200 characters; every printable character of a US keyboard but the space
@@ -69,22 +68,11 @@ def run(program, masks, checks, artefacts):
         frame.save_png(os.path.join(artefacts, "fast_typing_last_view.png"))
 
 
-def main():
-    arguments = e2e_test.program_and_artefacts()
-    if arguments is None:
-        return 0
-    binary, artefacts = arguments
-    masks = person.glyph_masks(os.path.join(os.path.dirname(binary), "Media", "smalfont.png"))
-    masks = {frozenset(p for p in mask if p[0] < person.CELL_W - 1): c for mask, c in masks.items()}
-    checks = e2e_test.Checks()
-    program = e2e_test.start_program(binary)
-    try:
-        run(program, masks, checks, artefacts)
-    finally:
-        program.close()
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 1 if checks.failed else 0
+def masks_without_last_column(path):
+    """Glyphs read as cell() reads the field: the last column, which the
+    tenth character may lose, left out."""
+    return {frozenset(p for p in mask if p[0] < person.CELL_W - 1): c for mask, c in person.glyph_masks(path).items()}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(person.check_program(run, masks_without_last_column))

@@ -102,12 +102,14 @@ def run(program, masks, checks, artefacts):
     check("one Down moves the list selection one row", after.region(*rows) == second_row.region(*rows), after)
 
 
-def main():
+def check_program(run, masks_of=glyph_masks):
+    """Starts the test program, runs the checks on it and prints the tally;
+    masks_of reads the glyphs from the program's font picture."""
     arguments = e2e_test.program_and_artefacts()
     if arguments is None:
         return 0
     binary, artefacts = arguments
-    masks = glyph_masks(os.path.join(os.path.dirname(binary), "Media", "smalfont.png"))
+    masks = masks_of(os.path.join(os.path.dirname(binary), "Media", "smalfont.png"))
     checks = e2e_test.Checks()
     program = e2e_test.start_program(binary)
     try:
@@ -119,4 +121,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(check_program(run))

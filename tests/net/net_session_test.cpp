@@ -16,27 +16,13 @@ std::vector<uint8_t> bytesOf(const NetMessage& message) {
     return frameMessage(message.header, message.payload.data(), message.payload.size());
 }
 
-class HostedSession : public ::testing::Test {
+class HostedSession : public HostedSessionTest {
 protected:
-    void SetUp() override {
-        releaseSocketLayer();
-        useTestTimings(session);
-        port = freePort();
-        ASSERT_EQ(session.host(port), 1);
-    }
-    void TearDown() override {
-        session.end();
-        EXPECT_EQ(sockReferenceCount(), 0u);
-    }
-
     // A raw client with one registered player.
     uint16_t connectPlayer(RawPeer& peer, const char* name) {
         if (!peer.connect(port)) return 0;
         return peer.registerPlayer(name);
     }
-
-    NetSession session;
-    int32_t port = 0;
 };
 
 TEST_F(HostedSession, AnswersARawPeerByteForByte) {

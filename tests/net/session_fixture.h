@@ -183,3 +183,22 @@ private:
     const char* old_;
     std::string restore_;
 };
+
+// A session hosted on a free loopback port for the test, ended after it with
+// every socket let go.
+class HostedSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        releaseSocketLayer();
+        useTestTimings(session);
+        port = freePort();
+        ASSERT_EQ(session.host(port), 1);
+    }
+    void TearDown() override {
+        session.end();
+        EXPECT_EQ(sockReferenceCount(), 0u);
+    }
+
+    NetSession session;
+    int32_t port = 0;
+};

@@ -51,22 +51,7 @@ std::size_t linesWith(const std::string& text, const std::string& part) {
     return count;
 }
 
-class HostLimits : public ::testing::Test {
-protected:
-    void SetUp() override {
-        releaseSocketLayer();
-        useTestTimings(session);
-        port = freePort();
-        ASSERT_EQ(session.host(port), 1);
-    }
-    void TearDown() override {
-        session.end();
-        EXPECT_EQ(sockReferenceCount(), 0u);
-    }
-
-    NetSession session;
-    int32_t port = 0;
-};
+using HostLimits = HostedSessionTest;
 
 TEST_F(HostLimits, GuestsFloodingTheHostsOwnPlayerFillABoundedQueueAndTheHostsQuestionsStillGetAnswers) {
     LogFolder log;
