@@ -28,18 +28,18 @@ struct Track {
     }
 };
 
-bool openTrack(Track& t, AVFormatContext* out, const char* name, const MediaSpec& spec, bool video) {
+bool openTrack(Track& t, AVFormatContext* out, const char* name, const MediaRecipe& recipe, bool video) {
     const AVCodec* encoder = avcodec_find_encoder_by_name(name);
     if (encoder == nullptr) return false;
     t.codec = avcodec_alloc_context3(encoder);
     t.frame = av_frame_alloc();
     if (video) {
-        t.codec->width = spec.width;
-        t.codec->height = spec.height;
+        t.codec->width = recipe.width;
+        t.codec->height = recipe.height;
         t.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-        t.codec->time_base = AVRational{1, spec.framesPerSecond};
-        t.codec->framerate = AVRational{spec.framesPerSecond, 1};
-        t.codec->gop_size = spec.framesPerSecond;
+        t.codec->time_base = AVRational{1, recipe.framesPerSecond};
+        t.codec->framerate = AVRational{recipe.framesPerSecond, 1};
+        t.codec->gop_size = recipe.framesPerSecond;
         t.codec->bit_rate = 2'000'000;
         av_opt_set(t.codec->priv_data, "preset", "ultrafast", 0);
     } else {
@@ -56,8 +56,8 @@ bool openTrack(Track& t, AVFormatContext* out, const char* name, const MediaSpec
     t.stream->time_base = t.codec->time_base;
     if (video) {
         t.frame->format = t.codec->pix_fmt;
-        t.frame->width = spec.width;
-        t.frame->height = spec.height;
+        t.frame->width = recipe.width;
+        t.frame->height = recipe.height;
     } else {
         t.frame->format = t.codec->sample_fmt;
         t.frame->nb_samples = t.codec->frame_size > 0 ? t.codec->frame_size : 1024;
@@ -115,22 +115,22 @@ void encode(Track& t, AVFrame* frame) {
 
 }  // namespace
 
-bool makeMedia(const std::string& path, const MediaSpec& spec) {
+bool makeMedia(const std::string& path, const MediaRecipe& recipe) {
     if (std::filesystem::exists(path)) return true;
     const std::string partial = path + ".part";
     AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, spec.container, partial.c_str()) < 0) return false;
+    if (avformat_alloc_output_context2(&out, nullptr, recipe.container, partial.c_str()) < 0) return false;
     std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> owner(out, avformat_free_context);
     Track sound, picture;
-    if (spec.audioCodec != nullptr && !openTrack(sound, out, spec.audioCodec, spec, false)) return false;
-    if (spec.videoCodec != nullptr && !openTrack(picture, out, spec.videoCodec, spec, true)) return false;
-    const int64_t samples = static_cast<int64_t>(spec.seconds * 44100);
-    const int64_t pictures = static_cast<int64_t>(spec.seconds * spec.framesPerSecond);
+    if (recipe.audioCodec != nullptr && !openTrack(sound, out, recipe.audioCodec, recipe, false)) return false;
+    if (recipe.videoCodec != nullptr && !openTrack(picture, out, recipe.videoCodec, recipe, true)) return false;
+    const int64_t samples = static_cast<int64_t>(recipe.seconds * 44100);
+    const int64_t pictures = static_cast<int64_t>(recipe.seconds * recipe.framesPerSecond);
     for (;;) {
         const bool soundLeft = sound.codec != nullptr && sound.next < samples;
         const bool pictureLeft = picture.codec != nullptr && picture.next < pictures;
         if (!soundLeft && !pictureLeft) break;
-        const bool soundFirst = soundLeft && (!pictureLeft || sound.next * spec.framesPerSecond < picture.next * 44100);
+        const bool soundFirst = soundLeft && (!pictureLeft || sound.next * recipe.framesPerSecond < picture.next * 44100);
         Track& t = soundFirst ? sound : picture;
         if (soundFirst) {
             fillSound(t.frame, t.next);
@@ -146,7 +146,7 @@ bool makeMedia(const std::string& path, const MediaSpec& spec) {
 
     if (avio_open(&out->pb, partial.c_str(), AVIO_FLAG_WRITE) < 0) return false;
     bool written = avformat_write_header(out, nullptr) >= 0;
-    for (int r = 0; written && r < spec.repeats; ++r) {
+    for (int r = 0; written && r < recipe.repeats; ++r) {
         // Packets of both tracks in the order they were made, moved on by the repeats before.
         size_t i = 0, j = 0;
         while (written && (i < sound.packets.size() || j < picture.packets.size())) {

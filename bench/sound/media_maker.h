@@ -4,7 +4,7 @@
 
 #include <string>
 
-struct MediaSpec {
+struct MediaRecipe {
     const char* container = "mp3";        // an FFmpeg muxer's name
     const char* audioCodec = "libmp3lame";  // null: no sound
     const char* videoCodec = nullptr;       // null: no pictures
@@ -18,4 +18,4 @@ struct MediaSpec {
 };
 
 // Writes the file unless it is already there; false when it could not be made.
-bool makeMedia(const std::string& path, const MediaSpec& spec);
+bool makeMedia(const std::string& path, const MediaRecipe& recipe);

@@ -62,7 +62,7 @@ std::string mediaFolder() {
 
 struct BenchMedia {
     const char* name;
-    MediaSpec spec;
+    MediaRecipe recipe;
 };
 
 const BenchMedia kMedia[] = {
@@ -73,7 +73,7 @@ const BenchMedia kMedia[] = {
 
 std::string mediaPath(int which) {
     const std::string path = mediaFolder() + "/" + kMedia[which].name;
-    if (!makeMedia(path, kMedia[which].spec)) return "";
+    if (!makeMedia(path, kMedia[which].recipe)) return "";
     return path;
 }
 
@@ -324,7 +324,7 @@ void MediaStart(benchmark::State& state) {
         state.SkipWithError("the media could not be made");
         return;
     }
-    const bool movie = kMedia[which].spec.videoCodec != nullptr;
+    const bool movie = kMedia[which].recipe.videoCodec != nullptr;
     if (movie && benchRenderer() == nullptr) {
         state.SkipWithError("no display");
         return;
