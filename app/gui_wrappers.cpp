@@ -1,12 +1,14 @@
 // app: the wrapper library's objects and creators. Everything it makes lives
-// until guiRelease (the program's end hook); a second guiInit first destroys
-// what the first made, newest first, so no widget outlives what it points at.
+// until guiRelease (the program's end hook) or a reset of the runtime; a second
+// guiInit first destroys what the first made, newest first, so no widget
+// outlives what it points at.
 #include "app/gui_wrappers.h"
 
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "runtime/core/runtime_state.h"
 #include "runtime/system/debug_output.h"
 #include "runtime/system/utility_commands.h"
 #include "toolkit/backend/korvanefont.h"
@@ -38,6 +40,11 @@ namespace {
 
 class GuiLibrary {
 public:
+    GuiLibrary() = default;
+    ~GuiLibrary() { tearDown(); }
+    GuiLibrary(const GuiLibrary&) = delete;
+    GuiLibrary& operator=(const GuiLibrary&) = delete;
+
     void tearDown() {
         if (gui != nullptr) {
             gui->setTop(nullptr);
@@ -82,20 +89,9 @@ public:
     std::vector<std::unique_ptr<KorvaneListModel>> models;
 };
 
-// Made on first use and destroyed by guiRelease only, never by the process's
-// exit: nothing of the toolkit runs after the runtime has gone.
-GuiLibrary*& libraryInstance() {
-    static GuiLibrary* instance = nullptr;
-    return instance;
-}
-
-GuiLibrary& library() {
-    GuiLibrary*& instance = libraryInstance();
-    if (instance == nullptr) {
-        instance = new GuiLibrary;
-    }
-    return *instance;
-}
+// Kept in the runtime's tables: made on first use, destroyed by guiRelease
+// while the runtime it draws through is still up, or with a reset of the runtime.
+GuiLibrary& library() { return runtimeState().tables.obtain<GuiLibrary>(TableSlot::Toolkit); }
 
 // A handle of the wrong kind of widget counts as no widget.
 template <typename T>
@@ -189,15 +185,7 @@ int32_t guiInit(int32_t opaque, int32_t screen, int32_t width, int32_t height) {
     return 1;
 }
 
-void guiRelease() {
-    GuiLibrary*& instance = libraryInstance();
-    if (instance == nullptr) {
-        return;
-    }
-    instance->tearDown();
-    delete instance;
-    instance = nullptr;
-}
+void guiRelease() { runtimeState().tables.destroy(TableSlot::Toolkit); }
 
 int32_t guiSetFont(const RtString& fileName) {
     GuiLibrary& lib = library();

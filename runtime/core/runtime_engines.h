@@ -36,7 +36,7 @@ enum class TableSlot : uint8_t {
     Sound,     // sound: the music's loop and volume
     Net,       // net: the socket table
     System,    // system: bound libraries, program functions, timers, the frame's flags
-    Toolkit,   // toolkit
+    Toolkit,   // the toolkit wrapper library: the program's widgets, fonts and models
     Count
 };
 

@@ -5,6 +5,7 @@
 #include "app/demo_screen.h"
 #include "app/gui_wrappers.h"
 #include "recording_runtime.h"
+#include "runtime/core/runtime_state.h"
 #include "runtime/platform/debugger.h"
 #include "toolkit/button.h"
 #include "toolkit/container.h"
@@ -171,4 +172,16 @@ TEST_F(WrapperTest, ReleaseDestroysWhatTheLibraryMadeAndANewInitStartsAfresh) {
     guiRelease();  // nothing left: does nothing
     init();
     EXPECT_EQ(guiUpdate(), 1);
+}
+
+TEST_F(WrapperTest, AResetOfTheRuntimeForgetsTheLibrary) {
+    init();
+    lmt::Widget* button = guiWidget(guiCreateButton(0, 0, 0, RtString("b"), 0, 2));
+    ASSERT_TRUE(lmt::Widget::widgetExists(button));
+    resetRuntime();
+    EXPECT_FALSE(lmt::Widget::widgetExists(button));
+    EXPECT_EQ(guiWidget(1), nullptr);
+    debugger.clear();
+    EXPECT_EQ(guiUpdate(), 0);
+    EXPECT_NE(debugger.find("GUI = NULL\n"), std::string::npos);
 }
