@@ -159,29 +159,25 @@ TEST_F(WrapperTest, TheDemonstrationBuildsAndIsTornDownByANewInit) {
     EXPECT_EQ(guiUpdate(), 1);
 }
 
-TEST_F(WrapperTest, ReleaseDestroysWhatTheLibraryMadeAndANewInitStartsAfresh) {
-    init();
-    lmt::Widget* button = guiWidget(guiCreateButton(0, 0, 0, RtString("b"), 0, 2));
-    ASSERT_TRUE(lmt::Widget::widgetExists(button));
-    guiRelease();
-    EXPECT_FALSE(lmt::Widget::widgetExists(button));
-    EXPECT_EQ(guiWidget(1), nullptr);
-    debugger.clear();
-    EXPECT_EQ(guiUpdate(), 0);
-    EXPECT_NE(debugger.find("GUI = NULL\n"), std::string::npos);
-    guiRelease();  // nothing left: does nothing
-    init();
-    EXPECT_EQ(guiUpdate(), 1);
+TEST_F(WrapperTest, ReleaseOrAResetOfTheRuntimeDestroysWhatTheLibraryMadeAndANewInitStartsAfresh) {
+    const struct {
+        const char* name;
+        void (*end)();
+    } endings[] = {{"guiRelease", guiRelease}, {"resetRuntime", resetRuntime}};
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        init();
+        lmt::Widget* button = guiWidget(guiCreateButton(0, 0, 0, RtString("b"), 0, 2));
+        ASSERT_TRUE(lmt::Widget::widgetExists(button));
+        ending.end();
+        EXPECT_FALSE(lmt::Widget::widgetExists(button));
+        EXPECT_EQ(guiWidget(1), nullptr);
+        debugger.clear();
+        EXPECT_EQ(guiUpdate(), 0);
+        EXPECT_NE(debugger.find("GUI = NULL\n"), std::string::npos);
+        ending.end();  // nothing left: does nothing
+        init();
+        EXPECT_EQ(guiUpdate(), 1);
+    }
 }
 
-TEST_F(WrapperTest, AResetOfTheRuntimeForgetsTheLibrary) {
-    init();
-    lmt::Widget* button = guiWidget(guiCreateButton(0, 0, 0, RtString("b"), 0, 2));
-    ASSERT_TRUE(lmt::Widget::widgetExists(button));
-    resetRuntime();
-    EXPECT_FALSE(lmt::Widget::widgetExists(button));
-    EXPECT_EQ(guiWidget(1), nullptr);
-    debugger.clear();
-    EXPECT_EQ(guiUpdate(), 0);
-    EXPECT_NE(debugger.find("GUI = NULL\n"), std::string::npos);
-}
