@@ -23,6 +23,7 @@ Group& group(GlFeature feature) {
         {GlFeature::Framebuffers, {"GL_EXT_framebuffer_object", nullptr}},
         {GlFeature::SeparateStencil, {nullptr, nullptr}},  // by the version: see loadGlExtensions
         {GlFeature::DepthClamp, {nullptr, nullptr}},       // by the version or either extension
+        {GlFeature::NonPowerOfTwoTextures, {nullptr, nullptr}},  // by the version or the extension
     };
     return groups[static_cast<int>(feature)];
 }
@@ -120,7 +121,7 @@ GlExtensions& glExtensions() {
 void setGlFeatureEnabled(GlFeature feature, bool enabled) { group(feature).enabled = enabled; }
 
 void loadGlExtensions() {
-    constexpr int kGroups = 6;
+    constexpr int kGroups = 7;
     bool offered[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         auto feature = static_cast<GlFeature>(g);
@@ -140,6 +141,9 @@ void loadGlExtensions() {
     glExtensions().depthClamp = group(GlFeature::DepthClamp).enabled &&
                                 (versionAtLeast(3, 2) || hasGlExtension("GL_ARB_depth_clamp") ||
                                  hasGlExtension("GL_NV_depth_clamp"));
+    glExtensions().nonPowerOfTwoTextures =
+        group(GlFeature::NonPowerOfTwoTextures).enabled &&
+        (versionAtLeast(2, 0) || hasGlExtension("GL_ARB_texture_non_power_of_two"));
 }
 
 bool containsWord(const char* list, const char* name) {

@@ -54,6 +54,9 @@ struct GlExtensions {
     // GL_DEPTH_CLAMP can be enabled (OpenGL 3.2, GL_ARB_depth_clamp): depth is
     // clamped instead of primitives being clipped at the near and far planes.
     bool depthClamp = false;
+    // Textures of any size, not only powers of two (OpenGL 2.0,
+    // GL_ARB_texture_non_power_of_two).
+    bool nonPowerOfTwoTextures = false;
 };
 
 // The process-wide entry points, shared by the 2D and 3D code.
@@ -61,7 +64,15 @@ GlExtensions& glExtensions();
 
 // Feature groups a test can switch off to exercise the fallback paths; a
 // switched-off group is not fetched at the next window creation.
-enum class GlFeature { Multitexture, VertexBuffers, Shaders, Framebuffers, SeparateStencil, DepthClamp };
+enum class GlFeature {
+    Multitexture,
+    VertexBuffers,
+    Shaders,
+    Framebuffers,
+    SeparateStencil,
+    DepthClamp,
+    NonPowerOfTwoTextures
+};
 void setGlFeatureEnabled(GlFeature feature, bool enabled);
 
 // Fetches the entry points of every group that the current context offers,

@@ -5,12 +5,16 @@
 
 #include <cstddef>  // Required for: size_t
 
+#include "runtime/render2d/gl_extensions.h"
+#include "runtime/render2d/texture_image.h"
+
 namespace {
 
-int32_t powerOfTwoAtLeast(int32_t n) {
-    int32_t p = 16;
-    while (p < n) p *= 2;
-    return p;
+// A texture of the picture's own size where the GL takes any size: making a
+// texture is the costly part of a movie's first frame, and a power-of-two one
+// for a 1280 x 720 movie is 2048 x 1024, more than twice the memory to clear.
+int32_t textureSide(int32_t pictureSide) {
+    return glExtensions().nonPowerOfTwoTextures ? pictureSide : textureSizeFor(pictureSide);
 }
 
 }  // namespace
@@ -19,23 +23,28 @@ StreamedPicture::~StreamedPicture() {
     if (texture != 0) glDeleteTextures(1, &texture);
 }
 
+void StreamedPicture::reserve(int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0 || (texture != 0 && textureWidth >= w && textureHeight >= h)) return;
+    glPushAttrib(GL_TEXTURE_BIT);
+    if (texture != 0) glDeleteTextures(1, &texture);
+    glGenTextures(1, &texture);
+    textureWidth = textureSide(w);
+    textureHeight = textureSide(h);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glPopAttrib();
+}
+
 void StreamedPicture::draw(const std::vector<uint8_t>& rgba, int32_t w, int32_t h, int32_t x, int32_t y,
                            int32_t width, int32_t height) {
     if (rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4 || w <= 0 || h <= 0) return;
+    reserve(w, h);
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    if (texture == 0 || textureWidth < w || textureHeight < h) {
-        if (texture != 0) glDeleteTextures(1, &texture);
-        glGenTextures(1, &texture);
-        textureWidth = powerOfTwoAtLeast(w);
-        textureHeight = powerOfTwoAtLeast(h);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

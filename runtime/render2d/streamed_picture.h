@@ -12,6 +12,9 @@ public:
     StreamedPicture(const StreamedPicture&) = delete;
     StreamedPicture& operator=(const StreamedPicture&) = delete;
 
+    // Makes the texture for w x h pictures ahead of the first draw: on a
+    // software GL making it costs more than a frame's upload and drawing.
+    void reserve(int32_t w, int32_t h);
     // Uploads the w x h RGBA picture and draws it stretched over the rectangle
     // (x, y, width, height) of the 2D view (top-left origin); GL state it
     // changes is put back.

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr int32_t kFullVolume = 1000;
-// The longest a movie's start waits for its sound; after that its pictures
-// hold at the first one until the sound starts.
-constexpr int32_t kSoundStartWaitMs = 40;
 
 double nowMs() { return static_cast<double>(platform::monotonicNanos()) / 1.0e6; }
 
@@ -82,7 +79,6 @@ public:
 
     // Once the file is open and its first sound ready to play (or none will come).
     bool ready() const { return !active() || stream->ready(); }
-    bool waitReady(int32_t ms) const { return !active() || stream->waitReady(ms); }
     // Waits until ready().
     int32_t lengthMs() const { return active() ? stream->lengthMs() : 0; }
     void play() {
@@ -139,7 +135,15 @@ public:
           // sound gives a stream with nothing to play, which is not waited for.
           sound(device, source) {}
 
-    bool opening() override { return !video.opened(); }
+    bool opening() override {
+        if (!video.opened()) return true;
+        if (pictureReserved || !video.playable()) return false;
+        // The picture's texture is made in a frame of its own, the one after
+        // the file opened: the first picture's frame then only draws.
+        picture.reserve(video.width(), video.height());
+        pictureReserved = true;
+        return true;
+    }
     bool playable() override { return video.playable(); }
     int32_t startMs() override { return 0; }
     // The container's length; without one the movie plays until atEnd().
@@ -147,7 +151,8 @@ public:
     bool atEnd() override { return video.finished() && soundReady() && positionMs() >= soundLengthMs(); }
     int32_t positionMs() override {
         if (!playing) return position;
-        // The pictures wait at the first one until the sound starts.
+        // The pictures wait at the first one until the sound starts: the
+        // sound's own thread opens it, and nobody waits for that here.
         if (!soundReady()) startedAt = nowMs();
         const double elapsed = nowMs() - startedAt;
         const double limit = lengthMs() > 0 ? lengthMs() : std::numeric_limits<int32_t>::max();
@@ -155,9 +160,6 @@ public:
     }
     bool play() override {
         if (playing) return true;
-        // The sound is opened on a thread of its own: a moment is given
-        // for it to start with the first picture.
-        if (video.hasAudio()) sound.waitReady(kSoundStartWaitMs);
         startedAt = nowMs();
         playing = true;
         sound.play();
@@ -190,6 +192,7 @@ private:
     StreamedPictures video;
     MediaVoice sound;
     StreamedPicture picture;
+    bool pictureReserved = false;
     MovieRect destination;
     int32_t position = 0;  // while stopped; the position at start while playing
     double startedAt = 0.0;

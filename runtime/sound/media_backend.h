@@ -25,8 +25,9 @@ class MoviePlayer {
 public:
     virtual ~MoviePlayer() = default;
     // True while its file is still being opened (elsewhere than on the
-    // program's thread), after waiting up to a frame for it; what follows is
-    // known once it is false.
+    // program's thread), after waiting up to a frame for it, and for the
+    // frame after that, in which what its pictures are drawn with is made;
+    // what follows is known once it is false.
     virtual bool opening() { return false; }
     // False when the file turned out to be no movie it can play.
     virtual bool playable() { return true; }

@@ -4,7 +4,6 @@
 #include "runtime/sound/streamed_audio.h"
 
 #include <algorithm>           // Required for: std::min, std::max
-#include <chrono>              // Required for: std::chrono::milliseconds
 #include <condition_variable>  // Required for: std::condition_variable
 #include <cstring>             // Required for: memcpy
 #include <mutex>               // Required for: std::mutex
@@ -193,11 +192,6 @@ StreamedAudio::~StreamedAudio() {
 bool StreamedAudio::ready() const {
     std::lock_guard<std::mutex> guard(shared->lock);
     return shared->isReady();
-}
-
-bool StreamedAudio::waitReady(int32_t ms) const {
-    std::unique_lock<std::mutex> guard(shared->lock);
-    return shared->changed.wait_for(guard, std::chrono::milliseconds(ms), [&] { return shared->isReady(); });
 }
 
 int32_t StreamedAudio::lengthMs() const {

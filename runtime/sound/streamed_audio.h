@@ -33,8 +33,6 @@ public:
     // True once the file was opened (or found unplayable) and its first
     // frames are ready, or none will come.
     bool ready() const;
-    // Waits for ready() up to `ms` milliseconds; what it then is.
-    bool waitReady(int32_t ms) const;
     // The length in milliseconds, from the file or a scan that keeps no
     // samples; 0 for nothing to play. Waits until ready().
     int32_t lengthMs() const;
