@@ -145,7 +145,7 @@ void BM_MinimalVertexBufferDraw(benchmark::State& state) {
 void BM_StaticObjectPresentedFrame(benchmark::State& state) {
     Scene s = scene(state, true);
     if (s.engine == nullptr) return;
-    s.renderer->setFrameRate(1000000);  // the limiter never waits
+    s.renderer->frameLimiter().setFrameRate(1000000);  // the limiter never waits
     for (auto _ : state) {
         s.engine->setProjection(0.1f, 100.0f, 60.0f);
         s.engine->setCamera(0, 0, 8, 0, 0, 0);
@@ -153,7 +153,7 @@ void BM_StaticObjectPresentedFrame(benchmark::State& state) {
         s.renderer->showScreen(nullptr);
         glFinish();
     }
-    s.renderer->setFrameRate(60);
+    s.renderer->frameLimiter().setFrameRate(60);
     report(state);
 }
 

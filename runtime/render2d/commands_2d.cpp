@@ -78,7 +78,7 @@ void getScreenSize(double& w, double& h) {
 }
 
 void setFrameRate(double fps) {
-    if (OpenGLRainbows* r = renderObject()) r->setFrameRate(toInt(fps));
+    if (OpenGLRainbows* r = renderObject()) r->frameLimiter().setFrameRate(toInt(fps));
 }
 
 int32_t isFullscreen() {

@@ -1,20 +1,11 @@
-// render2d: the window procedure, the message pump, the present and the frame
-// limiter. Window events come from platform/window.h; the clock and the sleep
-// from platform/clock.h, so a test drives the limiter with a fake clock.
+// render2d: the window procedure, the message pump and the present, which
+// waits for the frame limiter's due time. Window events come from
+// platform/window.h.
 #include <GL/gl.h>  // Required for: glClear
 
-#include <cmath>  // Required for: std::ceil
-
 #include "runtime/core/runtime_state.h"
-#include "runtime/platform/clock.h"
 #include "runtime/platform/window.h"
 #include "runtime/render2d/open_gl_rainbows.h"
-
-namespace {
-
-constexpr double kEarliestEnd = 1.0;  // ms before the due time the wait may end
-
-}  // namespace
 
 int OpenGLRainbows::windowProc(const platform::WindowMessage& message) {
     RuntimeState& rs = runtimeState();
@@ -129,25 +120,8 @@ int OpenGLRainbows::showScreen(MessageCallback callback) {
 
     // The rest of the period in one sleep, then one pump: the events that came
     // meanwhile all reach the program, in order, before the present returns.
-    double now = frameClockMillis();
-    while (nextFrameDue - now > kEarliestEnd) {
-        platform::sleepMillis(static_cast<int64_t>(std::ceil(nextFrameDue - now - kEarliestEnd)));
-        now = frameClockMillis();
-    }
+    const double shownAt = limiter.waitForDue();
     if (pumpMessages(callback) == 0) return 0;
-
-    if (framePeriod > 0.0) {
-        double next = nextFrameDue + framePeriod;
-        if (now <= next) {
-            nextFrameDue = next;
-        } else if (now <= next + framePeriod) {
-            nextFrameDue = next + framePeriod;
-        } else {
-            // More than two frames late: restart the schedule, make nothing up.
-            nextFrameDue = now + framePeriod;
-        }
-    }
+    limiter.scheduleNext(shownAt);
     return 1;
 }
-
-void OpenGLRainbows::setFrameRate(int fps) { framePeriod = fps > 0 ? 1000.0 / fps : 2.0; }

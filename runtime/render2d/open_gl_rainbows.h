@@ -9,6 +9,7 @@
 #include "runtime/core/block_vector.h"
 #include "runtime/platform/window.h"
 #include "runtime/render2d/clear_state.h"
+#include "runtime/render2d/frame_limiter.h"
 #include "runtime/render2d/pixel_buffer.h"
 #include "runtime/render2d/polygon_batch.h"
 #include "runtime/render2d/render_target.h"
@@ -49,7 +50,8 @@ public:
     // Presents the back buffer, leaves its clear pending and waits for the
     // frame's due time; 0 when the program must end.
     int showScreen(MessageCallback callback);
-    void setFrameRate(int fps);
+    FrameLimiter& frameLimiter() { return limiter; }
+    const FrameLimiter& frameLimiter() const { return limiter; }
     // The window procedure: 0 when the event ends the program.
     int windowProc(const platform::WindowMessage& message);
 
@@ -185,8 +187,6 @@ public:
     uint32_t spriteColourKey = 0x8000FF;
     uint32_t fontColourKey = 0;
     int32_t contextAlive = 0;
-    double nextFrameDue = 0.0;
-    double framePeriod = 0.0;
     void* instance = nullptr;
     bool glContext = false;  // the platform keeps the one context; true once made
     bool clearPending = false;      // the back buffer is still to be cleared for this frame
@@ -257,14 +257,12 @@ private:
     template <typename Draw>
     void drawInClipViewport(Draw draw);
 
+    FrameLimiter limiter;  // the present's wait for the frame's due time
     std::array<int32_t, 4> shapeBase{};  // the view the batch was opened in: x, y, w, h
     bool shapesInterrupted = false;      // another command used GL since the last clip area
     bool drawingShapes = false;
     bool clipsAsViewports = false;  // a rotated view: each clip area is set as a viewport
 };
-
-// Milliseconds of the runtime clock that the frame limiter reads.
-double frameClockMillis();
 
 // --- 2D view commands ----------------------------------------------------
 void setAlphaMode(double mode);

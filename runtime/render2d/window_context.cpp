@@ -11,14 +11,6 @@
 #include "runtime/render2d/open_gl_rainbows.h"
 #include "runtime/render2d/software_renderer.h"
 
-namespace {
-
-constexpr double kDefaultFramePeriod = 2.0;
-
-double periodForFps(int fps) { return fps > 0 ? 1000.0 / fps : kDefaultFramePeriod; }
-
-}  // namespace
-
 bool isSoftwareRenderer(const char* renderer) {
     if (renderer == nullptr) return false;
     static constexpr const char* kSoftware[] = {"llvmpipe", "softpipe", "Software Rasterizer"};
@@ -52,7 +44,7 @@ bool OpenGLRainbows::makeWindow(int samplesWanted) {
 bool OpenGLRainbows::createWindow(void* newInstance, int newWidth, int newHeight,
                                   int newColourDepth, int fps, int newSamples, int /*flag*/) {
     platform::VideoBackend& video = platform::video();
-    framePeriod = periodForFps(fps);
+    limiter.setFrameRate(fps);
     instance = newInstance;
     samples = newSamples;
 
@@ -69,7 +61,7 @@ bool OpenGLRainbows::createWindow(void* newInstance, int newWidth, int newHeight
 
     clearPending = false;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    nextFrameDue = frameClockMillis();
+    limiter.restart();
     loadGlExtensions();
 
     video.showWindow(windowHandle, true);

@@ -131,22 +131,14 @@ bool joystickActive(InputDevices& input) {
 // frames keep their schedule, as if the mode frames had taken no time.
 class FramesOffSchedule {
 public:
-    explicit FramesOffSchedule(OpenGLRainbows& renderer)
-        : renderer(renderer), period(renderer.framePeriod), due(renderer.nextFrameDue) {
-        renderer.framePeriod = 0.0;  // the due time stands still, and it has passed
-        renderer.nextFrameDue = frameClockMillis();
-    }
-    ~FramesOffSchedule() {
-        renderer.framePeriod = period;
-        renderer.nextFrameDue = due;
-    }
+    explicit FramesOffSchedule(FrameLimiter& limiter) : limiter(limiter), held(limiter.suspend()) {}
+    ~FramesOffSchedule() { limiter.resume(held); }
     FramesOffSchedule(const FramesOffSchedule&) = delete;
     FramesOffSchedule& operator=(const FramesOffSchedule&) = delete;
 
 private:
-    OpenGLRainbows& renderer;
-    const double period;
-    const double due;
+    FrameLimiter& limiter;
+    const FrameLimiter::Schedule held;
 };
 
 // Nothing but an event changes what a pass of waitForInput reads: no
@@ -288,7 +280,7 @@ void setScreenMode(int width, int height, int fullscreen) {
     input->window = renderer->windowHandle;
     rs.window = renderer->windowHandle;
     if (SoundDevice* sound = soundDevice()) sound->setCooperativeLevel(rs.window);
-    const FramesOffSchedule unpaced(*renderer);
+    const FramesOffSchedule unpaced(renderer->frameLimiter());
     for (int i = 0; i < kScreenModeFrames; ++i) showScreen();
 }
 

@@ -89,9 +89,9 @@ TEST_F(Commands, ScreenAndFrameQueries) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
     setFrameRate(59.9);
-    EXPECT_DOUBLE_EQ(r().framePeriod, 1000.0 / 59);
+    EXPECT_DOUBLE_EQ(r().frameLimiter().period(), 1000.0 / 59);
     setFrameRate(0);
-    EXPECT_DOUBLE_EQ(r().framePeriod, 2.0);
+    EXPECT_DOUBLE_EQ(r().frameLimiter().period(), 2.0);
     setFrameRate(60);
     runtimeState().frameTime = runtimeState().previousFrameTime = 500.0;
     EXPECT_EQ(lastFrameTime(), 1.0);

@@ -34,7 +34,7 @@ protected:
     // renderer's back: an old picture left where the present's clear went
     // missing, whatever the swap left in the buffer.
     static void presentOverOldPixels() {
-        r().nextFrameDue = 0.0;  // no wait for the frame's due time
+        r().frameLimiter().restart();  // no wait for the frame's due time
         ASSERT_EQ(r().showScreen(nullptr), 1);
         glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
         glClearDepth(0.0);

@@ -99,7 +99,7 @@ TEST_F(GlWindow, PresentClearsTheBackBufferForTheNextFrame) {
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    renderer->nextFrameDue = 0.0;
+    renderer->frameLimiter().restart();
     ASSERT_EQ(renderer->showScreen(nullptr), 1);
 
     EXPECT_EQ(renderer->readPixel(320, 240), 0u);

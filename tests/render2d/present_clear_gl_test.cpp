@@ -139,7 +139,7 @@ TEST_F(PresentClear, DrawingIntoATargetClearsTheWindowNotTheTarget) {
 TEST_F(PresentClear, AProgramCallingOpenGlHasTheClearDoneAtThePresent) {
     runtimeState().programCallsGl = 1;
     r().fillRect(0, 0, 640, 480, kGreen);
-    r().nextFrameDue = 0.0;
+    r().frameLimiter().restart();
     ASSERT_EQ(r().showScreen(nullptr), 1);
     runtimeState().programCallsGl = 0;
     uint8_t back[4] = {1, 1, 1, 1};

@@ -115,7 +115,7 @@ protected:
         runtimeState().currentFont = 0;
         runtimeState().errorCode = 0;
         timerFrequencyInit();
-        r().setFrameRate(1000);
+        r().frameLimiter().setFrameRate(1000);
         r().installDefaultFont(0);
     }
     void TearDown() override {
@@ -124,7 +124,7 @@ protected:
         runtimeServices().showFrame = nullptr;
         input = nullptr;
         platform::setInputBackend(nullptr);
-        if (renderer != nullptr) r().setFrameRate(60);
+        if (renderer != nullptr) r().frameLimiter().setFrameRate(60);
     }
     ScriptedKeys keys;
     InputDevices* input = nullptr;

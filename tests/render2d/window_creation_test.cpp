@@ -42,7 +42,7 @@ TEST_F(WindowCreation, MakesAShownWindowWithContextAndWholeViewport) {
     EXPECT_TRUE(w->shown);
     EXPECT_TRUE(video.contextCurrent());
     EXPECT_EQ(r.contextAlive, 1);
-    EXPECT_NEAR(r.framePeriod, 1000.0 / 60, 1e-12);
+    EXPECT_NEAR(r.frameLimiter().period(), 1000.0 / 60, 1e-12);
     EXPECT_EQ(r.viewportWidth, 640);
     EXPECT_EQ(r.viewportHeight, 480);
     EXPECT_EQ(r.globalAlpha, 1.0f);
@@ -54,7 +54,7 @@ TEST_F(WindowCreation, ZeroSizesAndDepthComeFromTheDesktop) {
     EXPECT_EQ(r.width, 1920);
     EXPECT_EQ(r.height, 1080);
     EXPECT_EQ(r.colourDepth, 24);
-    EXPECT_DOUBLE_EQ(r.framePeriod, 2.0);
+    EXPECT_DOUBLE_EQ(r.frameLimiter().period(), 2.0);
 }
 
 TEST_F(WindowCreation, MultisampleSearchHalvesUntilAContextWorks) {

@@ -291,24 +291,24 @@ TEST_F(FrameCommands, SetScreenModeKeepsThePointerAndShowsFiveFrames) {
 }
 
 TEST_F(FrameCommands, ScreenModeFramesGoOutBackToBackAndTheProgramsFramesKeepTheirSchedule) {
-    const double period = renderObject()->framePeriod;
+    const double period = renderObject()->frameLimiter().period();
     ASSERT_GT(period, 10.0);
     showScreen();
     showScreen();  // the schedule runs: this one waits
     ASSERT_FALSE(clock.sleeps.empty());
     clock.sleeps.clear();
 
-    const double due = renderObject()->nextFrameDue;
+    const double due = renderObject()->frameLimiter().due();
     int swaps = video.swaps;
     setScreenMode(640, 480, 0);
     EXPECT_EQ(video.swaps, swaps + 5);
     EXPECT_TRUE(clock.sleeps.empty());
-    EXPECT_EQ(renderObject()->framePeriod, period);
-    EXPECT_EQ(renderObject()->nextFrameDue, due);
+    EXPECT_EQ(renderObject()->frameLimiter().period(), period);
+    EXPECT_EQ(renderObject()->frameLimiter().due(), due);
 
     showScreen();  // the program's next frame waits for its time as before
     EXPECT_FALSE(clock.sleeps.empty());
-    EXPECT_EQ(renderObject()->nextFrameDue, due + period);
+    EXPECT_EQ(renderObject()->frameLimiter().due(), due + period);
 }
 
 TEST_F(FrameCommands, EscapeSettingTreatsNaNAsSet) {
