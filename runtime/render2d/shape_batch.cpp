@@ -6,6 +6,10 @@
 
 namespace {
 
+// How many runs back a shape looks for one to join: enough for the runs a
+// screen of widgets makes, few enough that gathering stays linear.
+constexpr size_t kRunsLookedBack = 32;
+
 PixelArea joined(const PixelArea& a, const PixelArea& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -37,34 +41,48 @@ void ShapeBatch::setClip(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void ShapeBatch::clear() {
-    vertices.clear();
+    for (size_t i = 0; i < runs.size(); ++i) runVertices[i].clear();
     runs.clear();
+    vertices.clear();
+    packed = true;
 }
 
-ShapeRun& ShapeBatch::runFor(bool lines, bool textured, const ShapeTexture& texture, const PixelArea& pixels,
-                             bool cut) {
-    if (!runs.empty()) {
-        ShapeRun& last = runs.back();
-        const bool same = last.lines == lines && last.textured == textured && (!textured || last.texture == texture);
-        if (same) {
-            // A shape inside the clip area fits any run whose scissor holds it;
-            // one that needs the clip area joins a run with that scissor, or
-            // one without scissor whose shapes all lie inside the clip area.
-            if (!cut && (!last.scissored || last.scissor.contains(pixels))) {
-                last.bounds = joined(last.bounds, pixels);
-                return last;
+const std::vector<ShapeVertex>& ShapeBatch::vertexList() {
+    if (packed) return vertices;
+    vertices.clear();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        runs[i].first = static_cast<int32_t>(vertices.size());
+        vertices.insert(vertices.end(), runVertices[i].begin(), runVertices[i].end());
+    }
+    packed = true;
+    return vertices;
+}
+
+bool ShapeBatch::scissorTakes(const ShapeRun& run, const PixelArea& pixels, bool cut) const {
+    // A shape inside the clip area fits any run whose scissor holds it; one
+    // that needs the clip area joins a run with that scissor, or one without
+    // scissor whose shapes all lie inside the clip area.
+    if (!cut) return !run.scissored || run.scissor.contains(pixels);
+    return run.scissored ? run.scissor == clip : clip.contains(run.bounds);
+}
+
+template <typename Takes>
+size_t ShapeBatch::runFor(const PixelArea& pixels, bool cut, Takes takes, bool lines, bool textured,
+                          const ShapeTexture& texture) {
+    packed = false;
+    const size_t reach = runs.size() > kRunsLookedBack ? runs.size() - kRunsLookedBack : 0;
+    for (size_t i = runs.size(); i-- > reach;) {
+        ShapeRun& run = runs[i];
+        if (takes(run) && scissorTakes(run, pixels, cut)) {
+            if (cut && !run.scissored) {
+                run.scissored = true;
+                run.scissor = clip;
             }
-            if (cut && last.scissored && last.scissor == clip) {
-                last.bounds = joined(last.bounds, pixels);
-                return last;
-            }
-            if (cut && !last.scissored && clip.contains(last.bounds)) {
-                last.scissored = true;
-                last.scissor = clip;
-                last.bounds = joined(last.bounds, pixels);
-                return last;
-            }
+            run.bounds = joined(run.bounds, pixels);
+            return i;
         }
+        // The shape may not be drawn before a run that touches its pixels.
+        if (!common(run.bounds, pixels).empty()) break;
     }
     ShapeRun run;
     run.lines = lines;
@@ -73,9 +91,9 @@ ShapeRun& ShapeBatch::runFor(bool lines, bool textured, const ShapeTexture& text
     run.scissored = cut;
     run.scissor = cut ? clip : PixelArea{};
     run.bounds = pixels;
-    run.first = static_cast<int32_t>(vertices.size());
     runs.push_back(run);
-    return runs.back();
+    if (runVertices.size() < runs.size()) runVertices.resize(runs.size());
+    return runs.size() - 1;
 }
 
 PixelArea ShapeBatch::fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) const {
@@ -90,21 +108,26 @@ PixelArea ShapeBatch::fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) con
 }
 
 void ShapeBatch::fill(const PixelArea& pixels, float shift, const uint8_t (&rgba)[4]) {
-    const bool onWhite = !runs.empty() && runs.back().textured && runs.back().texture.plainU >= 0.0f &&
-                         rgba[3] > kShapeLargestTestedAlpha;
-    const ShapeTexture white = onWhite ? runs.back().texture : ShapeTexture{};
-    ShapeRun& run = runFor(false, onWhite, white, pixels, false);
+    const bool passesAlphaTest = rgba[3] > kShapeLargestTestedAlpha;
+    const size_t i = runFor(
+        pixels, false,
+        [passesAlphaTest](const ShapeRun& run) {
+            return !run.lines && (!run.textured || (passesAlphaTest && run.texture.plainU >= 0.0f));
+        },
+        false, false, {});
+    ShapeRun& run = runs[i];
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);
     const float l = static_cast<float>(pixels.x0) + shift, t = static_cast<float>(pixels.y0) + shift;
     const float r = static_cast<float>(pixels.x1) + shift, b = static_cast<float>(pixels.y1) + shift;
     ShapeVertex corners[4] = {coloured(l, b, rgba), coloured(r, b, rgba), coloured(r, t, rgba), coloured(l, t, rgba)};
-    if (onWhite) {
+    if (run.textured) {
         for (ShapeVertex& c : corners) {
-            c.u = white.plainU;
-            c.v = white.plainV;
+            c.u = run.texture.plainU;
+            c.v = run.texture.plainV;
         }
     }
-    for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[i]);
+    std::vector<ShapeVertex>& list = runVertices[i];
+    for (const int k : {0, 1, 2, 0, 2, 3}) list.push_back(corners[k]);
     run.count += 6;
 }
 
@@ -117,7 +140,8 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
         return false;
     const PixelArea pixels{static_cast<int32_t>(std::min(ax, bx)), static_cast<int32_t>(std::min(ay, by)),
                            static_cast<int32_t>(std::max(ax, bx)) + 1, static_cast<int32_t>(std::max(ay, by)) + 1};
-    ShapeRun& run = runFor(true, false, {}, pixels, false);
+    const size_t i = runFor(pixels, false, [](const ShapeRun& run) { return run.lines; }, true, false, {});
+    ShapeRun& run = runs[i];
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);
     const float fax = static_cast<float>(ax) + shift, fay = static_cast<float>(ay) + shift;
     const float fbx = static_cast<float>(bx) + shift, fby = static_cast<float>(by) + shift;
@@ -125,7 +149,7 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
     // in the next, which the diamond-exit rule draws as that pixel alone.
     for (const ShapeVertex& v : {coloured(fax, fay, rgba), coloured(fbx, fby, rgba), coloured(fbx, fby, rgba),
                                  coloured(fbx + 1.0f, fby, rgba)})
-        vertices.push_back(v);
+        runVertices[i].push_back(v);
     run.count += 4;
     return true;
 }
@@ -147,8 +171,27 @@ void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], c
     const PixelArea pixels{static_cast<int32_t>(std::floor(left)), static_cast<int32_t>(std::floor(top)),
                            static_cast<int32_t>(std::ceil(right)), static_cast<int32_t>(std::ceil(bottom))};
     if (common(pixels, clip).empty()) return;
-    ShapeRun& run = runFor(false, true, texture, pixels, !clip.contains(pixels));
-    for (const int i : {0, 1, 2}) vertices.push_back(placed[i]);
-    for (const int i : second) vertices.push_back(placed[i]);
+    const bool hasWhite = texture.plainU >= 0.0f;
+    const size_t i = runFor(
+        pixels, !clip.contains(pixels),
+        [&texture, hasWhite](const ShapeRun& run) {
+            if (run.lines) return false;
+            if (run.textured) return run.texture == texture;
+            return hasWhite && run.lowestAlpha > kShapeLargestTestedAlpha;
+        },
+        false, true, texture);
+    ShapeRun& run = runs[i];
+    std::vector<ShapeVertex>& list = runVertices[i];
+    if (!run.textured) {
+        // Plain fills taken over: they sample the white texels from now on.
+        run.textured = true;
+        run.texture = texture;
+        for (ShapeVertex& v : list) {
+            v.u = texture.plainU;
+            v.v = texture.plainV;
+        }
+    }
+    for (const int k : {0, 1, 2}) list.push_back(placed[k]);
+    for (const int k : second) list.push_back(placed[k]);
     run.count += 6;
 }

@@ -1,7 +1,12 @@
-// render2d: 2D shapes gathered in their order into one vertex array, split
-// into runs that share a primitive type, a texture and a scissor area, so
-// that a frame of many small shapes reaches GL as a few draws. Pure CPU; the
-// render object draws the runs (shape_batch_drawing.cpp).
+// render2d: 2D shapes gathered into runs that share a primitive type, a
+// texture and a scissor area, so that a frame of many small shapes reaches GL
+// as a few draws. Pure CPU; the render object draws the runs
+// (shape_batch_drawing.cpp).
+//
+// A shape joins the latest run that can take it unless a run after that one
+// touches its pixels: shapes that share no pixel may be drawn in any order,
+// and those that do keep theirs. Bounds are whole pixels taken generously, so
+// the order of every pixel's writes is kept.
 //
 // Shapes are placed as a viewport over the clip area would place them: the
 // coordinates given are relative to the clip area's corner and nothing is
@@ -11,6 +16,7 @@
 // quads stay the same two triangles, lines stay lines.
 #pragma once
 
+#include <cstddef>  // Required for: size_t
 #include <cstdint>  // Required for: fixed-width fields
 #include <vector>   // Required for: the vertices and runs
 
@@ -65,7 +71,7 @@ struct ShapeRun {
     PixelArea scissor;
     PixelArea bounds;  // the pixels its shapes may touch
     uint8_t lowestAlpha = 255;  // of its plain-coloured shapes
-    int32_t first = 0;
+    int32_t first = 0;  // in vertexList()
     int32_t count = 0;
 };
 
@@ -84,8 +90,8 @@ public:
     // clip area covers, cut to the clip area.
     PixelArea fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // Fills those pixels (not empty) with corners shifted by `shift`. A fill
-    // whose alpha passes the alpha test joins a textured run before it that
-    // has white texels.
+    // whose alpha passes the alpha test may join a textured run that has
+    // white texels, sampling them.
     void fill(const PixelArea& pixels, float shift, const uint8_t (&rgba)[4]);
     // A line from (x1, y1) to (x2, y2), both shifted by `shift`, whose end
     // pixel is set by a one-pixel line after it. False, with nothing added,
@@ -93,24 +99,37 @@ public:
     bool line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shift, const uint8_t (&rgba)[4]);
     // A textured quad whose corners lie on whole pixels, as the two triangles
     // (0, 1, 2) and (a, b, c) of its corners (either fan or strip order).
-    // Quads wholly outside the clip area are dropped.
+    // Quads wholly outside the clip area are dropped. A quad of a texture with
+    // white texels may take over a run of plain fills, which then sample them.
     void quad(const ShapeVertex (&corners)[4], const int (&second)[3], const ShapeTexture& texture);
 
-    // Shapes added since the last clear, for drawing.
-    const std::vector<ShapeVertex>& vertexList() const { return vertices; }
-    const std::vector<ShapeRun>& runList() const { return runs; }
+    // Shapes added since the last clear, each run's after the one before.
+    const std::vector<ShapeVertex>& vertexList();
+    const std::vector<ShapeRun>& runList() {
+        vertexList();  // places each run's first vertex
+        return runs;
+    }
     // Forgets the shapes drawn; gathering goes on.
     void clear();
 
 private:
-    // The run that takes shapes of this kind with these pixels, opened anew
-    // when the last one cannot; `cut` says the shape needs the clip area as scissor.
-    ShapeRun& runFor(bool lines, bool textured, const ShapeTexture& texture, const PixelArea& pixels, bool cut);
+    // The index of the run that takes a shape with these pixels, opened anew
+    // (with the given kind) when no run within reach can; `cut` says the shape
+    // needs the clip area as scissor.
+    template <typename Takes>
+    size_t runFor(const PixelArea& pixels, bool cut, Takes takes, bool lines, bool textured,
+                  const ShapeTexture& texture);
+    // Whether the run's scissor lets a shape with these pixels join it.
+    bool scissorTakes(const ShapeRun& run, const PixelArea& pixels, bool cut) const;
 
     bool open = false;
     PixelArea clip;
     int32_t originX = 0;
     int32_t originY = 0;
-    std::vector<ShapeVertex> vertices;  // kept between frames, so gathering does not allocate
     std::vector<ShapeRun> runs;
+    // Each run's vertices, then all of them in run order; both kept between
+    // frames, so gathering does not allocate.
+    std::vector<std::vector<ShapeVertex>> runVertices;
+    std::vector<ShapeVertex> vertices;
+    bool packed = true;  // `vertices` holds what the runs hold
 };

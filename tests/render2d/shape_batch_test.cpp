@@ -117,12 +117,88 @@ TEST(ShapeBatch, FillsJoinTheRunOfATextureWithWhiteTexels) {
         EXPECT_EQ(v.r, c.rgba[0]) << c.what;
         EXPECT_EQ(v.a, c.rgba[3]) << c.what;
     }
-    // A plain run goes on as it was: a fill joins the texture's run only after it.
+    // Over a picture without white texels a fill goes into a plain run after it.
     ShapeBatch batch = opened(0, 0, 640, 480);
     batch.fill({0, 0, 5, 5}, 0.375f, kOpaqueRed);
     square(batch, 10, 10, 8, 1);
-    batch.fill({0, 0, 5, 5}, 0.375f, kOpaqueRed);
+    batch.fill({12, 12, 15, 15}, 0.375f, kOpaqueRed);
     EXPECT_EQ(batch.runList().size(), 3u);
+}
+
+// Shapes that share no pixel go in any order: a shape joins an earlier run of
+// its kind past runs beside it, never past one that touches its pixels.
+TEST(ShapeBatch, AShapeJoinsAnEarlierRunPastRunsItDoesNotTouch) {
+    const struct {
+        const char* what;
+        PixelArea second;
+        size_t runs;
+    } cases[] = {
+        {"beside the picture", {40, 0, 50, 5}, 2},
+        {"over the picture", {12, 12, 15, 15}, 3},
+        {"touching the picture's last pixel", {17, 17, 20, 20}, 3},
+        {"just past the picture's corner", {18, 18, 20, 20}, 2},
+    };
+    for (const auto& c : cases) {
+        ShapeBatch batch = opened(0, 0, 640, 480);
+        batch.fill({0, 0, 5, 5}, 0.375f, kOpaqueRed);
+        square(batch, 10, 10, 8, 1);
+        batch.fill(c.second, 0.375f, kKeyed);
+        const std::vector<ShapeRun>& runs = batch.runList();
+        ASSERT_EQ(runs.size(), c.runs) << c.what;
+        // The vertices go out run by run: a fill that joined the first run is drawn before the picture.
+        EXPECT_EQ(runs[0].count, c.runs == 2 ? 12 : 6) << c.what;
+        EXPECT_EQ(runs[1].first, runs[0].count) << c.what;
+        EXPECT_EQ(batch.vertexList()[c.runs == 2 ? 6 : 12].a, 0) << c.what;
+        EXPECT_EQ(runs[0].lowestAlpha, c.runs == 2 ? 0 : 255) << c.what;
+    }
+    // A run reached past others keeps what it cuts to: a quad beside a
+    // scissored run joins the earlier one of its texture.
+    ShapeBatch batch = opened(0, 0, 640, 480);
+    square(batch, 100, 100, 8, 1);
+    batch.setClip(0, 0, 50, 50);
+    square(batch, 45, 45, 8, 2);  // cut: a run of texture 2 with that scissor
+    batch.setClip(0, 0, 640, 480);
+    square(batch, 200, 200, 8, 1);
+    const std::vector<ShapeRun>& runs = batch.runList();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].count, 12);
+    EXPECT_FALSE(runs[0].scissored);
+    EXPECT_TRUE(runs[1].scissored);
+}
+
+// A quad of a texture with white texels takes over the plain fills before it,
+// which then sample those texels; fills whose alpha the test may fail, and
+// lines, keep their runs.
+TEST(ShapeBatch, AQuadWithWhiteTexelsTakesOverPlainFills) {
+    const struct {
+        const char* what;
+        uint8_t alpha;
+        float plainU;
+        bool takesOver;
+    } cases[] = {
+        {"opaque fills", 255, 0.5f, true},
+        {"a fill in the colour key", 0, 0.5f, false},
+        {"a texture without white texels", 255, -1.0f, false},
+    };
+    for (const auto& c : cases) {
+        ShapeBatch batch = opened(0, 0, 640, 480);
+        const uint8_t rgba[4] = {10, 20, 30, c.alpha};
+        batch.fill({0, 0, 5, 5}, 0.375f, rgba);
+        const ShapeVertex corners[4] = {{10, 18, 0, 0}, {18, 18, 1, 0}, {18, 10, 1, 1}, {10, 10, 0, 1}};
+        batch.quad(corners, {0, 2, 3}, {3, ShapeFilter::keep, c.plainU, 0.25f});
+        const std::vector<ShapeRun>& runs = batch.runList();
+        ASSERT_EQ(runs.size(), c.takesOver ? 1u : 2u) << c.what;
+        EXPECT_TRUE(runs[0].textured == c.takesOver) << c.what;
+        const ShapeVertex& fillCorner = batch.vertexList()[0];
+        EXPECT_EQ(fillCorner.u, c.takesOver ? 0.5f : 0.0f) << c.what;
+        EXPECT_EQ(fillCorner.v, c.takesOver ? 0.25f : 0.0f) << c.what;
+        EXPECT_EQ(fillCorner.b, 30) << c.what;
+    }
+    ShapeBatch batch = opened(0, 0, 640, 480);
+    EXPECT_TRUE(batch.line(0, 0, 3, 4, 0.375f, kOpaqueRed));
+    const ShapeVertex corners[4] = {{10, 18, 0, 0}, {18, 18, 1, 0}, {18, 10, 1, 1}, {10, 10, 0, 1}};
+    batch.quad(corners, {0, 2, 3}, {3, ShapeFilter::keep, 0.5f, 0.25f});
+    EXPECT_EQ(batch.runList().size(), 2u);
 }
 
 TEST(ShapeBatch, QuadsCutByTheClipAreaTakeItAsScissor) {
