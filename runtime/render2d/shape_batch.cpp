@@ -49,6 +49,12 @@ void ShapeBatch::clear() {
 
 const std::vector<ShapeVertex>& ShapeBatch::vertexList() {
     if (packed) return vertices;
+    for (const ShapeRun& run : runs) {
+        if (run.textured && run.texture.plainU >= 0.0f) {
+            sampleWhite({run.texture.name, ShapeFilter::keep, run.texture.plainU, run.texture.plainV});
+            break;
+        }
+    }
     vertices.clear();
     for (size_t i = 0; i < runs.size(); ++i) {
         runs[i].first = static_cast<int32_t>(vertices.size());
@@ -56,6 +62,19 @@ const std::vector<ShapeVertex>& ShapeBatch::vertexList() {
     }
     packed = true;
     return vertices;
+}
+
+void ShapeBatch::sampleWhite(const ShapeTexture& white) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+        ShapeRun& run = runs[i];
+        if (run.textured) continue;
+        run.textured = true;
+        run.texture = white;
+        for (ShapeVertex& v : runVertices[i]) {
+            v.u = white.plainU;
+            v.v = white.plainV;
+        }
+    }
 }
 
 bool ShapeBatch::scissorTakes(const ShapeRun& run, const PixelArea& pixels, bool cut) const {
@@ -112,7 +131,7 @@ void ShapeBatch::fill(const PixelArea& pixels, float shift, const uint8_t (&rgba
     const size_t i = runFor(
         pixels, false,
         [passesAlphaTest](const ShapeRun& run) {
-            return !run.lines && (!run.textured || (passesAlphaTest && run.texture.plainU >= 0.0f));
+            return !run.lines && (!run.textured || (run.texture.plainU >= 0.0f && (passesAlphaTest || !run.quads)));
         },
         false, false, {});
     ShapeRun& run = runs[i];
@@ -147,9 +166,14 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
     const float fbx = static_cast<float>(bx) + shift, fby = static_cast<float>(by) + shift;
     // The end pixel: a line of one pixel's length that starts in it and ends
     // in the next, which the diamond-exit rule draws as that pixel alone.
-    for (const ShapeVertex& v : {coloured(fax, fay, rgba), coloured(fbx, fby, rgba), coloured(fbx, fby, rgba),
-                                 coloured(fbx + 1.0f, fby, rgba)})
+    for (ShapeVertex v : {coloured(fax, fay, rgba), coloured(fbx, fby, rgba), coloured(fbx, fby, rgba),
+                          coloured(fbx + 1.0f, fby, rgba)}) {
+        if (run.textured) {
+            v.u = run.texture.plainU;
+            v.v = run.texture.plainV;
+        }
         runVertices[i].push_back(v);
+    }
     run.count += 4;
     return true;
 }
@@ -176,12 +200,15 @@ void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], c
         pixels, !clip.contains(pixels),
         [&texture, hasWhite](const ShapeRun& run) {
             if (run.lines) return false;
+            // Plain fills may be drawn with the alpha test the quads need where their alpha passes it.
+            if (!run.quads && run.lowestAlpha <= kShapeLargestTestedAlpha) return false;
             if (run.textured) return run.texture == texture;
-            return hasWhite && run.lowestAlpha > kShapeLargestTestedAlpha;
+            return hasWhite;
         },
         false, true, texture);
     ShapeRun& run = runs[i];
     std::vector<ShapeVertex>& list = runVertices[i];
+    run.quads = true;
     if (!run.textured) {
         // Plain fills taken over: they sample the white texels from now on.
         run.textured = true;

@@ -65,7 +65,10 @@ struct ShapeTexture {
 
 struct ShapeRun {
     bool lines = false;     // GL_LINES, else GL_TRIANGLES
-    bool textured = false;  // with `texture` on unit 0 and the alpha test, else plain colour
+    bool textured = false;  // with `texture` on unit 0, else plain colour
+    // It holds textured quads, whose texels the alpha test cuts; a run without
+    // them holds plain colours, sampling white texels where it is textured.
+    bool quads = false;
     ShapeTexture texture;
     bool scissored = false;
     PixelArea scissor;
@@ -104,6 +107,8 @@ public:
     void quad(const ShapeVertex (&corners)[4], const int (&second)[3], const ShapeTexture& texture);
 
     // Shapes added since the last clear, each run's after the one before.
+    // Plain runs then sample the white texels of the first texture that has
+    // them, so that every run draws with the texture on.
     const std::vector<ShapeVertex>& vertexList();
     const std::vector<ShapeRun>& runList() {
         vertexList();  // places each run's first vertex
@@ -119,6 +124,8 @@ private:
     template <typename Takes>
     size_t runFor(const PixelArea& pixels, bool cut, Takes takes, bool lines, bool textured,
                   const ShapeTexture& texture);
+    // Turns the plain runs into runs of `white`, sampling its white texels.
+    void sampleWhite(const ShapeTexture& white);
     // Whether the run's scissor lets a shape with these pixels join it.
     bool scissorTakes(const ShapeRun& run, const PixelArea& pixels, bool cut) const;
 

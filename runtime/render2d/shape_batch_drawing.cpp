@@ -219,11 +219,11 @@ void OpenGLRainbows::drawShapesNow() {
             run.textured ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
             textureOn = run.textured;
         }
-        // Textured runs keep the alpha test; plain colours pass it when their
+        // Textured quads keep the alpha test; plain colours pass it when their
         // alpha is high enough, and go without it otherwise, as they always did.
         int wanted = alphaTest == 0 ? 0 : 1;
-        if (run.textured) wanted = 1;
-        if (!run.textured && run.lowestAlpha <= kShapeLargestTestedAlpha) wanted = 0;
+        if (run.quads) wanted = 1;
+        if (!run.quads && run.lowestAlpha <= kShapeLargestTestedAlpha) wanted = 0;
         if (wanted != alphaTest) {
             wanted != 0 ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
             alphaTest = wanted;

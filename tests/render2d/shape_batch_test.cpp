@@ -108,7 +108,7 @@ TEST(ShapeBatch, FillsJoinTheRunOfATextureWithWhiteTexels) {
         const std::vector<ShapeRun>& runs = batch.runList();
         ASSERT_EQ(runs.size(), c.joins ? 1u : 2u) << c.what;
         const ShapeVertex& v = batch.vertexList().back();
-        EXPECT_EQ(runs.back().textured, c.joins) << c.what;
+        EXPECT_EQ(runs.back().quads, c.joins) << c.what;
         if (c.joins) {
             EXPECT_EQ(runs[0].count, 12) << c.what;
             EXPECT_EQ(v.u, 0.5f) << c.what;
@@ -166,9 +166,9 @@ TEST(ShapeBatch, AShapeJoinsAnEarlierRunPastRunsItDoesNotTouch) {
     EXPECT_TRUE(runs[1].scissored);
 }
 
-// A quad of a texture with white texels takes over the plain fills before it,
-// which then sample those texels; fills whose alpha the test may fail, and
-// lines, keep their runs.
+// A quad of a texture with white texels takes over the plain fills before it;
+// fills whose alpha the test may fail, and lines, keep runs of their own. Where
+// a texture has white texels, every plain run samples them.
 TEST(ShapeBatch, AQuadWithWhiteTexelsTakesOverPlainFills) {
     const struct {
         const char* what;
@@ -188,17 +188,26 @@ TEST(ShapeBatch, AQuadWithWhiteTexelsTakesOverPlainFills) {
         batch.quad(corners, {0, 2, 3}, {3, ShapeFilter::keep, c.plainU, 0.25f});
         const std::vector<ShapeRun>& runs = batch.runList();
         ASSERT_EQ(runs.size(), c.takesOver ? 1u : 2u) << c.what;
-        EXPECT_TRUE(runs[0].textured == c.takesOver) << c.what;
+        EXPECT_EQ(runs[0].quads, c.takesOver) << c.what;
+        const bool white = c.plainU >= 0.0f;
+        EXPECT_EQ(runs[0].textured, white) << c.what;
         const ShapeVertex& fillCorner = batch.vertexList()[0];
-        EXPECT_EQ(fillCorner.u, c.takesOver ? 0.5f : 0.0f) << c.what;
-        EXPECT_EQ(fillCorner.v, c.takesOver ? 0.25f : 0.0f) << c.what;
+        EXPECT_EQ(fillCorner.u, white ? 0.5f : 0.0f) << c.what;
+        EXPECT_EQ(fillCorner.v, white ? 0.25f : 0.0f) << c.what;
         EXPECT_EQ(fillCorner.b, 30) << c.what;
     }
     ShapeBatch batch = opened(0, 0, 640, 480);
     EXPECT_TRUE(batch.line(0, 0, 3, 4, 0.375f, kOpaqueRed));
     const ShapeVertex corners[4] = {{10, 18, 0, 0}, {18, 18, 1, 0}, {18, 10, 1, 1}, {10, 10, 0, 1}};
     batch.quad(corners, {0, 2, 3}, {3, ShapeFilter::keep, 0.5f, 0.25f});
-    EXPECT_EQ(batch.runList().size(), 2u);
+    EXPECT_TRUE(batch.line(20, 20, 23, 24, 0.375f, kOpaqueRed));  // after the quad: joins the first line
+    const std::vector<ShapeRun>& runs = batch.runList();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].lines);
+    EXPECT_TRUE(runs[0].textured);
+    EXPECT_FALSE(runs[0].quads);
+    EXPECT_EQ(runs[0].count, 8);
+    for (int i = 0; i < runs[0].count; ++i) EXPECT_EQ(batch.vertexList()[static_cast<size_t>(i)].u, 0.5f);
 }
 
 TEST(ShapeBatch, QuadsCutByTheClipAreaTakeItAsScissor) {
