@@ -186,7 +186,7 @@ void setAnimSize(int32_t n, int32_t frameWidth, int32_t frameHeight) {
 }
 
 void setColourKey(int32_t colour) {
-    if (OpenGLRainbows* r = renderObject()) r->setColourKeys(static_cast<uint32_t>(colour));
+    if (OpenGLRainbows* r = renderObject()) r->setColourKeys(static_cast<uint32_t>(colour), static_cast<uint32_t>(colour));
 }
 
 int32_t grabSprite(int32_t n, int32_t x, int32_t y, int32_t w, int32_t h) {

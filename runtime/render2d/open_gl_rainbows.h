@@ -64,6 +64,9 @@ public:
     void setAlphaMode(double mode);
     // Frees the background picture and clears the colour of what is drawn into.
     void clearScreen();
+    // Turns the screen by 90 degrees on the window from the next view set:
+    // it is then `height` wide and `width` tall. No command turns it.
+    void setPortrait(bool on) { portrait = on ? 1 : 0; }
 
     // --- Drawing with GL directly -----------------------------------------
     // Every command of the render object first carries out what is left
@@ -90,7 +93,8 @@ public:
     bool grabSprite(int n, int x, int y, int w, int h);
     void setSpriteFrameSize(int n, uint16_t frameWidth, uint16_t frameHeight);
     void getSpriteSize(int n, int& w, int& h) const;
-    void setColourKeys(uint32_t colour);
+    // The key colours of sprites and of fonts loaded from now on.
+    void setColourKeys(uint32_t spriteKey, uint32_t fontKey);
 
     // --- Drawing (sprite_drawing.cpp, primitives.cpp, tiled_image.cpp) ----
     // How unit 0's texture is wrapped for the draw that follows the bind.

@@ -123,7 +123,7 @@ void OpenGLRainbows::getSpriteSize(int n, int& w, int& h) const {
     h = sprites[static_cast<size_t>(n)].height;
 }
 
-void OpenGLRainbows::setColourKeys(uint32_t colour) {
-    spriteColourKey = colour;
-    fontColourKey = colour;
+void OpenGLRainbows::setColourKeys(uint32_t spriteKey, uint32_t fontKey) {
+    spriteColourKey = spriteKey;
+    fontColourKey = fontKey;
 }

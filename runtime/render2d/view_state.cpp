@@ -104,5 +104,5 @@ void setAlphaMode(double mode) {
 }
 
 void setSmoothing(double flag) {
-    if (OpenGLRainbows* r = renderObject()) r->smoothing = flag != 0.0 ? 1 : 0;
+    if (OpenGLRainbows* r = renderObject()) r->setSmoothing(flag != 0.0 ? 1 : 0);
 }

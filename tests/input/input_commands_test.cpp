@@ -214,7 +214,7 @@ TEST_F(InputCommands, MouseStateClampsAndStoresThePosition) {
         devices().pointerShown = 0;  // relative: the stored position stands
         devices().mouseX = c.storedX;
         devices().mouseY = c.storedY;
-        renderObject()->portrait = c.portrait;
+        renderObject()->setPortrait(c.portrait != 0);
         int x = -1, y = -1, b1 = -1, b2 = -1;
         mouseState(x, y, b1, b2);
         EXPECT_EQ(x, c.x);
@@ -223,7 +223,7 @@ TEST_F(InputCommands, MouseStateClampsAndStoresThePosition) {
         EXPECT_EQ(devices().mouseY, c.keptY);
         EXPECT_EQ(b1, 0);
     }
-    renderObject()->portrait = 0;
+    renderObject()->setPortrait(false);
 }
 
 TEST_F(InputCommands, MouseAxesTable) {
@@ -296,10 +296,10 @@ TEST_F(InputCommands, JoystickAxesAndHats) {
     EXPECT_DOUBLE_EQ(joystickX(256), 1.0);  // the low byte picks the joystick
     EXPECT_DOUBLE_EQ(joystickX(1), 0.0);    // no such joystick reads zero
     EXPECT_DOUBLE_EQ(joystickCount(), 1.0);
-    renderObject()->portrait = 1;
+    renderObject()->setPortrait(true);
     EXPECT_DOUBLE_EQ(joystickX(0), 1.0);
     EXPECT_DOUBLE_EQ(joystickY(0), 1.0);
-    renderObject()->portrait = 0;
+    renderObject()->setPortrait(false);
 }
 
 TEST_F(InputCommands, HatTables) {

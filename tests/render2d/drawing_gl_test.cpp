@@ -219,9 +219,9 @@ TEST_F(GlDrawing, GrabbedRectangleBecomesASprite) {
 
 TEST_F(GlDrawing, KeyReadBackAndNoKey) {
     EXPECT_EQ(r().readBackColourKey(), 255u << 24 | 0u << 16 | 128u << 8);
-    r().spriteColourKey = 0;
+    r().setColourKeys(0, 0);
     EXPECT_EQ(r().readBackColourKey(), 0u);
-    r().spriteColourKey = 0xFFFFFFFF;
+    r().setColourKeys(0xFFFFFFFF, 0xFFFFFFFF);
     EXPECT_EQ(r().readBackColourKey(), 0u);
 }
 

@@ -22,8 +22,7 @@ protected:
         GlContext::SetUp();
         if (contextMissing()) return;
         r().useScreen();
-        r().spriteColourKey = 0x8000FF;
-        r().fontColourKey = 0;
+        r().setColourKeys(0x8000FF, 0);  // as a new render object has them
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }

@@ -76,11 +76,11 @@ TEST_F(ShapeBatchDrawing, DrawsThePixelsOfTheCommandsDrawnAtOnce) {
         for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
             for (const uint8_t smooth : {0, 1}) {
                 glClear(GL_COLOR_BUFFER_BIT);
-                r().smoothing = smooth;
+                r().setSmoothing(smooth);
                 drawScene(false, seed);
                 const std::vector<uint8_t> atOnce = readFrame();
                 glClear(GL_COLOR_BUFFER_BIT);
-                r().smoothing = smooth;
+                r().setSmoothing(smooth);
                 drawScene(true, seed);
                 EXPECT_EQ(differingBytes(readFrame(), atOnce), 0)
                     << "font " << font << " seed " << seed << " smoothing " << int(smooth);

@@ -65,7 +65,9 @@ TEST_F(WholeWindowFill, SetsEveryPixelAsTheRectangleWould) {
          0, 0, 640, 480, kBlue, kRedOpaque, kRedOpaque},
         {"alpha test above the alpha",
          [] {
-             r().globalAlpha = 0.5f;
+             r().setAlphaMode(-0.5);
+             glDisable(GL_BLEND);
+             glEnable(GL_ALPHA_TEST);
              glAlphaFunc(GL_GREATER, 0.9f);
          },
          0, 0, 640, 480, kBlue, kRedOpaque, kRedOpaque},
@@ -85,7 +87,7 @@ TEST_F(WholeWindowFill, SetsEveryPixelAsTheRectangleWould) {
         EXPECT_EQ(clear[0], 0.0f);  // the clear colour is the program's again
         glStencilFunc(GL_ALWAYS, 0, 0);
         glCullFace(GL_BACK);
-        r().globalAlpha = 1.0f;
+        r().restoreOpaqueDrawing();
     }
 }
 

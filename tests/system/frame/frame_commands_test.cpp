@@ -77,7 +77,7 @@ TEST_F(FrameCommands, WindowCloseEndsTheProgramFromThePump) {
 TEST_F(FrameCommands, ShowScreenPresentsAndRestoresThe2DState) {
     int swaps = video.swaps;
     OpenGLRainbows& r = *renderObject();
-    r.globalAlpha = 0.25f;
+    r.setAlphaMode(-0.25);
     r.setViewport(10, 10, 20, 20);
     runtimeState().frameTime = 5.0;
     showScreen();
