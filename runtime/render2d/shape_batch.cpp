@@ -3,6 +3,7 @@
 
 #include <algorithm>  // Required for: std::min, std::max
 #include <cmath>      // Required for: std::floor, std::ceil
+#include <cstdlib>    // Required for: std::abs
 
 namespace {
 
@@ -127,6 +128,12 @@ PixelArea ShapeBatch::fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) con
 }
 
 void ShapeBatch::fill(const PixelArea& pixels, float shift, const uint8_t (&rgba)[4]) {
+    const float l = static_cast<float>(pixels.x0) + shift, t = static_cast<float>(pixels.y0) + shift;
+    const float r = static_cast<float>(pixels.x1) + shift, b = static_cast<float>(pixels.y1) + shift;
+    plainQuad(pixels, {{l, b}, {r, b}, {r, t}, {l, t}}, rgba);
+}
+
+void ShapeBatch::plainQuad(const PixelArea& pixels, const Corner (&at)[4], const uint8_t (&rgba)[4]) {
     const bool passesAlphaTest = rgba[3] > kShapeLargestTestedAlpha;
     const size_t i = runFor(
         pixels, false,
@@ -136,9 +143,8 @@ void ShapeBatch::fill(const PixelArea& pixels, float shift, const uint8_t (&rgba
         false, false, {});
     ShapeRun& run = runs[i];
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);
-    const float l = static_cast<float>(pixels.x0) + shift, t = static_cast<float>(pixels.y0) + shift;
-    const float r = static_cast<float>(pixels.x1) + shift, b = static_cast<float>(pixels.y1) + shift;
-    ShapeVertex corners[4] = {coloured(l, b, rgba), coloured(r, b, rgba), coloured(r, t, rgba), coloured(l, t, rgba)};
+    ShapeVertex corners[4];
+    for (int k = 0; k < 4; ++k) corners[k] = coloured(at[k].x, at[k].y, rgba);
     if (run.textured) {
         for (ShapeVertex& c : corners) {
             c.u = run.texture.plainU;
@@ -159,6 +165,21 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
         return false;
     const PixelArea pixels{static_cast<int32_t>(std::min(ax, bx)), static_cast<int32_t>(std::min(ay, by)),
                            static_cast<int32_t>(std::max(ax, bx)) + 1, static_cast<int32_t>(std::max(ay, by)) + 1};
+    if (std::abs(bx - ax) == std::abs(by - ay)) {
+        // A diagonal sets the pixels whose centres lie on it: a band one pixel
+        // wide around it, from the left edge of the first pixel to the right
+        // edge of the last, holds those centres and no other, so it is drawn
+        // as a quad with the fills.
+        const float l = static_cast<float>(pixels.x0), r = static_cast<float>(pixels.x1);
+        if ((bx - ax > 0) == (by - ay > 0)) {
+            const float c = static_cast<float>(ay - ax);  // y - x along the diagonal's pixels
+            plainQuad(pixels, {{l, l + c - 0.5f}, {r, r + c - 0.5f}, {r, r + c + 0.5f}, {l, l + c + 0.5f}}, rgba);
+        } else {
+            const float k = static_cast<float>(ax + ay) + 1.0f;  // x + y at the diagonal's pixel centres
+            plainQuad(pixels, {{l, k - 0.5f - l}, {r, k - 0.5f - r}, {r, k + 0.5f - r}, {l, k + 0.5f - l}}, rgba);
+        }
+        return true;
+    }
     const size_t i = runFor(pixels, false, [](const ShapeRun& run) { return run.lines; }, true, false, {});
     ShapeRun& run = runs[i];
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);

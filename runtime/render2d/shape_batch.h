@@ -97,7 +97,8 @@ public:
     // white texels, sampling them.
     void fill(const PixelArea& pixels, float shift, const uint8_t (&rgba)[4]);
     // A line from (x1, y1) to (x2, y2), both shifted by `shift`, whose end
-    // pixel is set by a one-pixel line after it. False, with nothing added,
+    // pixel is set by a one-pixel line after it; a diagonal is drawn as a
+    // quad over the pixels such a line sets. False, with nothing added,
     // when its pixels are not all inside the clip area.
     bool line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shift, const uint8_t (&rgba)[4]);
     // A textured quad whose corners lie on whole pixels, as the two triangles
@@ -124,6 +125,12 @@ private:
     template <typename Takes>
     size_t runFor(const PixelArea& pixels, bool cut, Takes takes, bool lines, bool textured,
                   const ShapeTexture& texture);
+    struct Corner {
+        float x, y;
+    };
+    // A plain-coloured quad at these corners of the view, as the triangles (0, 1, 2) and
+    // (0, 2, 3), whose pixels lie within `pixels`.
+    void plainQuad(const PixelArea& pixels, const Corner (&at)[4], const uint8_t (&rgba)[4]);
     // Turns the plain runs into runs of `white`, sampling its white texels.
     void sampleWhite(const ShapeTexture& white);
     // Whether the run's scissor lets a shape with these pixels join it.

@@ -90,6 +90,42 @@ TEST_F(ShapeBatchDrawing, DrawsThePixelsOfTheCommandsDrawnAtOnce) {
     setFont(0);
 }
 
+// Diagonals are drawn as quads with the fills: each sets the pixels the line
+// drawn at once sets, in all four directions, from one pixel's length up,
+// placed from the clip area's corner.
+TEST_F(ShapeBatchDrawing, DiagonalsSetThePixelsOfTheLinesDrawnAtOnce) {
+    if (contextMissing()) GTEST_SKIP() << "needs a display";
+    auto drawDiagonals = [](bool gathered) {
+        setViewport(0, 0, 640, 480);
+        if (gathered) {
+            beginBatch2D();
+            setBatchClip(7, 3, 600, 460);
+        } else {
+            setViewport(7, 3, 600, 460);
+        }
+        int x = 10;
+        for (int length = 1; length <= 24; ++length) {
+            const int32_t colour = length % 5 == 0 ? 0x8000FF : 0x102030 * length;
+            drawLine(x, 40, x + length, 40 + length, colour);
+            drawLine(x, 140 + length, x + length, 140, colour);
+            drawLine(x + length, 240, x, 240 + length, colour);
+            drawLine(x + length, 340 + length, x, 340, colour);
+            x += length + 3;
+        }
+        if (gathered) {
+            endBatch2D();
+        } else {
+            setViewport(0, 0, 640, 480);
+        }
+    };
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawDiagonals(false);
+    const std::vector<uint8_t> atOnce = readFrame();
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawDiagonals(true);
+    EXPECT_EQ(differingBytes(readFrame(), atOnce), 0);
+}
+
 TEST_F(ShapeBatchDrawing, LeavesTheStateOfTheViewItWasOpenedIn) {
     if (contextMissing()) GTEST_SKIP() << "needs a display";
     drawScene(true, 9);

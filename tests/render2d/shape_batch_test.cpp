@@ -59,13 +59,43 @@ TEST(ShapeBatch, AFillIsTwoTrianglesOnShiftedCorners) {
 
 TEST(ShapeBatch, SlantedLinesAreTakenOnlyWhenTheClipAreaHoldsThem) {
     ShapeBatch batch = opened(10, 10, 20, 20);
-    EXPECT_TRUE(batch.line(0, 0, 19, 19, 0.375f, kOpaqueRed));
+    EXPECT_TRUE(batch.line(0, 0, 19, 12, 0.375f, kOpaqueRed));
     EXPECT_EQ(batch.vertexList().size(), 4u);  // the line and its one-pixel end
     EXPECT_EQ(batch.vertexList()[3].x, 30.375f);
     EXPECT_FALSE(batch.line(0, 0, 20, 5, 0.375f, kOpaqueRed));
     EXPECT_FALSE(batch.line(-1, 3, 5, 5, 0.375f, kOpaqueRed));
+    EXPECT_FALSE(batch.line(0, 0, 20, 20, 0.375f, kOpaqueRed));  // a diagonal too
     EXPECT_EQ(batch.vertexList().size(), 4u);
     EXPECT_TRUE(batch.runList()[0].lines);
+}
+
+// A diagonal is a quad of the fills' kind: a band one pixel wide around the
+// centres of its pixels, from the first pixel's left edge to the last one's right.
+TEST(ShapeBatch, ADiagonalIsABandOverItsPixelCentres) {
+    const struct {
+        int x1, y1, x2, y2;
+        float first, third;  // y of corners 0 and 2
+    } cases[] = {
+        {0, 0, 3, 3, 9.5f, 14.5f},  // down and right: y - x is 0 along the centres
+        {3, 3, 0, 0, 9.5f, 14.5f},  // the same pixels from the other end
+        {0, 3, 3, 0, 13.5f, 10.5f},  // up and right: x + y is 24 at the centres
+        {3, 0, 0, 3, 13.5f, 10.5f},
+    };
+    for (const auto& c : cases) {
+        ShapeBatch batch = opened(10, 10, 20, 20);
+        batch.fill({10, 10, 14, 14}, 0.375f, kOpaqueRed);
+        EXPECT_TRUE(batch.line(c.x1, c.y1, c.x2, c.y2, 0.375f, kOpaqueRed));
+        const std::vector<ShapeRun>& runs = batch.runList();
+        ASSERT_EQ(runs.size(), 1u);  // with the fill
+        EXPECT_FALSE(runs[0].lines);
+        const std::vector<ShapeVertex>& v = batch.vertexList();
+        ASSERT_EQ(v.size(), 12u);
+        EXPECT_EQ(v[6].x, 10.0f);
+        EXPECT_EQ(v[8].x, 14.0f);
+        EXPECT_EQ(v[6].y, c.first) << c.x1 << "," << c.y1;
+        EXPECT_EQ(v[8].y, c.third) << c.x1 << "," << c.y1;
+        EXPECT_EQ(v[8].y - v[7].y, 1.0f);  // one pixel wide
+    }
 }
 
 TEST(ShapeBatch, RunsSplitWhereTypeTextureOrScissorChange) {
