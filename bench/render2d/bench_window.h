@@ -32,7 +32,7 @@ inline OpenGLRainbows* benchRenderer() {
 // The present of the runtime's frame (showScreen without its frame limiter),
 // waited for to the end like the reference's.
 inline void presentFrame(const OpenGLRainbows& r) {
-    platform::video().swapBuffers(r.windowHandle);
+    platform::video().swapBuffers(r.window().handle());
     glFinish();
 }
 

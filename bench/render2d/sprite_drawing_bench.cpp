@@ -43,7 +43,7 @@ void runtimeSprites(benchmark::State& state, bool alternate) {
         state.SkipWithError("no display");
         return;
     }
-    platform::video().makeCurrent(r->windowHandle);
+    platform::video().makeCurrent(r->window().handle());
     loadBenchSprite(*r, 1, 10);
     loadBenchSprite(*r, 2, 200);
     r->setViewport(0, 0, 0, 0);
@@ -79,7 +79,7 @@ void referenceSprites(benchmark::State& state, bool alternate) {
     int most = 0;
     for (auto _ : state) most = mostPerFrame(draw, [&] { ref->finish(); });
     state.counters["sprites_at_60fps"] = most;
-    if (OpenGLRainbows* r = benchRenderer()) platform::video().makeCurrent(r->windowHandle);
+    if (OpenGLRainbows* r = benchRenderer()) platform::video().makeCurrent(r->window().handle());
 }
 
 void BM_RuntimeSpritesOneTexture(benchmark::State& state) { runtimeSprites(state, false); }
@@ -93,7 +93,7 @@ void BM_TextCharactersPerFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    platform::video().makeCurrent(r->windowHandle);
+    platform::video().makeCurrent(r->window().handle());
     r->installDefaultFont(0);
     r->setViewport(0, 0, 0, 0);
     const std::string line(80, 'W');

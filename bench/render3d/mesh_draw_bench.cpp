@@ -56,7 +56,7 @@ Scene scene(benchmark::State& state, bool vertexBuffers) {
         state.SkipWithError("no display");
         return {};
     }
-    platform::video().makeCurrent(r->windowHandle);
+    platform::video().makeCurrent(r->window().handle());
     setGlFeatureEnabled(GlFeature::VertexBuffers, vertexBuffers);
     loadGlExtensions();
     static Rainbows3D engine(r);

@@ -73,7 +73,7 @@ Rainbows3D* scene(benchmark::State& state) {
         state.SkipWithError("no display");
         return nullptr;
     }
-    platform::video().makeCurrent(r->windowHandle);
+    platform::video().makeCurrent(r->window().handle());
     static Rainbows3D engine(r);
     static bool built = false;
     if (!built) {

@@ -241,7 +241,7 @@ StartFigures startMovie(const MediaName& name) {
         if (!started && !movie->opening()) {
             if (!movie->playable()) return;
             movie->setDestination(
-                fitMovie(movie->sourceWidth(), movie->sourceHeight(), renderer->width, renderer->height));
+                fitMovie(movie->sourceWidth(), movie->sourceHeight(), renderer->window().width(), renderer->window().height()));
             movie->play();
             started = true;
         }

@@ -33,12 +33,12 @@ bool portrait() {
 
 int windowWidth() {
     OpenGLRainbows* r = renderObject();
-    return r != nullptr ? r->width : 0;
+    return r != nullptr ? r->window().width() : 0;
 }
 
 int windowHeight() {
     OpenGLRainbows* r = renderObject();
-    return r != nullptr ? r->height : 0;
+    return r != nullptr ? r->window().height() : 0;
 }
 
 double hatX(uint32_t pov) {

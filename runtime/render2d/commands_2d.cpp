@@ -65,8 +65,9 @@ void getViewport(double& x, double& y, double& w, double& h) {
 void getScreenSize(int32_t& w, int32_t& h) {
     w = h = 0;
     if (const OpenGLRainbows* r = renderObject()) {
-        w = r->portrait != 0 ? r->height : r->width;
-        h = r->portrait != 0 ? r->width : r->height;
+        const RenderWindow& window = r->window();
+        w = r->portrait != 0 ? window.height() : window.width();
+        h = r->portrait != 0 ? window.width() : window.height();
     }
 }
 
@@ -83,7 +84,7 @@ void setFrameRate(double fps) {
 
 int32_t isFullscreen() {
     const OpenGLRainbows* r = renderObject();
-    return r != nullptr && r->fullscreen != 0 ? 1 : 0;
+    return r != nullptr && r->window().fullscreen() != 0 ? 1 : 0;
 }
 
 double lastFrameTime() {

@@ -36,10 +36,10 @@ int OpenGLRainbows::pumpMessages(MessageCallback callback) {
     platform::VideoBackend& video = platform::video();
     video.pumpEvents();
     platform::WindowMessage message;
-    while (video.peekWindowEvent(windowHandle, message, callback == nullptr)) {
+    while (video.peekWindowEvent(renderWindow.handle(), message, callback == nullptr)) {
         if (callback != nullptr) {
             callback(message);
-            video.peekWindowEvent(windowHandle, message, true);
+            video.peekWindowEvent(renderWindow.handle(), message, true);
         }
         if (windowProc(message) == 0) return 0;
     }
@@ -109,7 +109,7 @@ int OpenGLRainbows::showScreen(MessageCallback callback) {
         endSpritePoints();
     }
     flushPendingClear();  // a frame with nothing drawn shows a cleared picture
-    platform::video().swapBuffers(windowHandle);
+    platform::video().swapBuffers(renderWindow.handle());
     if (rs.programCallsGl != 0) {
         flushPendingDepthClear();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

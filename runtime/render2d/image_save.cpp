@@ -33,6 +33,7 @@ bool OpenGLRainbows::saveSprite(int n, const char* name) {
 }
 
 bool OpenGLRainbows::saveScreen(const char* name) {
+    const int32_t width = renderWindow.width(), height = renderWindow.height();
     if (name == nullptr || width <= 0 || height <= 0) return false;
     const uint32_t key = storedKeyFor(*this);
     std::vector<uint8_t> bgr(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);

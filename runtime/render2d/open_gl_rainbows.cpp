@@ -5,13 +5,10 @@
 OpenGLRainbows::OpenGLRainbows() = default;
 
 OpenGLRainbows::~OpenGLRainbows() {
-    if (contextAlive != 0 && windowHandle != 0) {
+    if (renderWindow.contextAlive() != 0 && renderWindow.handle() != 0) {
         useScreen();
         for (RenderTarget& target : renderTargets) target.release();
     }
     destroyWindow();
-    if (glContext) {
-        platform::video().deleteContext();
-        glContext = false;
-    }
+    renderWindow.deleteContext();
 }

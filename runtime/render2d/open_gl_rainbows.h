@@ -13,6 +13,7 @@
 #include "runtime/render2d/pixel_buffer.h"
 #include "runtime/render2d/polygon_batch.h"
 #include "runtime/render2d/render_target.h"
+#include "runtime/render2d/render_window.h"
 #include "runtime/render2d/shape_batch.h"
 #include "runtime/render2d/shape_vertex_buffer.h"
 #include "runtime/render2d/sprite_atlas.h"
@@ -43,6 +44,7 @@ public:
     bool leaveFullscreen();  // hides the window
     void destroyWindow();
     void setScreenSize(int width, int height);
+    const RenderWindow& window() const { return renderWindow; }
 
     // --- Messages, present and frame limiter ----------------------------
     // Dispatches the window's waiting events; 0 when the program must end.
@@ -177,12 +179,6 @@ public:
     float globalAlpha = 0.0f;
     int32_t currentTarget = -1;
     uint8_t smoothing = 1;
-    uint32_t windowHandle = 0;  // platform window id; 0 = none
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t colourDepth = 0;
-    uint8_t fullscreen = 0;
-    int32_t samples = 0;
     int32_t viewportX = 0;
     int32_t viewportY = 0;
     int32_t viewportWidth = 0;
@@ -190,9 +186,6 @@ public:
     int32_t portrait = 0;
     uint32_t spriteColourKey = 0x8000FF;
     uint32_t fontColourKey = 0;
-    int32_t contextAlive = 0;
-    void* instance = nullptr;
-    bool glContext = false;  // the platform keeps the one context; true once made
     bool clearPending = false;      // the back buffer is still to be cleared for this frame
     ClearState pendingClearState;  // what that clear clears with
     bool depthClearPending = false;     // the depth buffer is still to be cleared
@@ -231,7 +224,6 @@ private:
     // Draws four vertices as one triangle fan, with texture coordinates when
     // `textured`; the bound texture is clamped to its edges.
     void drawQuadFan(const QuadVertex (&quad)[4], bool textured);
-    bool makeWindow(int samplesWanted);
     void clearNow();
     // Called with the pending clear taken off, before a clear of the whole
     // window in the state in force: carries out what of it still matters.
@@ -261,6 +253,7 @@ private:
     template <typename Draw>
     void drawInClipViewport(Draw draw);
 
+    RenderWindow renderWindow;
     FrameLimiter limiter;  // the present's wait for the frame's due time
     std::array<int32_t, 4> shapeBase{};  // the view the batch was opened in: x, y, w, h
     bool shapesInterrupted = false;      // another command used GL since the last clip area

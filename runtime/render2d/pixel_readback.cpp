@@ -14,7 +14,7 @@ const uint8_t* OpenGLRainbows::makeAlphaCopy(int n) {
     std::unique_ptr<uint8_t[]>& copy = pixelCopies[static_cast<size_t>(n)];
     if (copy) return copy.get();
     const SpriteRecord& s = sprites[static_cast<size_t>(n)];
-    if (s.texture == 0 || contextAlive == 0) return nullptr;
+    if (s.texture == 0 || renderWindow.contextAlive() == 0) return nullptr;
     glBindTexture(GL_TEXTURE_2D, s.texture);
     GLint w = 0, h = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);

@@ -133,7 +133,7 @@ int32_t OpenGLRainbows::drawTargetHeight() const {
         const RenderTarget& t = renderTargets[static_cast<size_t>(currentTarget)];
         if (t.width != 0) return sprites[static_cast<size_t>(t.sprite)].height;
     }
-    return height;
+    return renderWindow.height();
 }
 
 void OpenGLRainbows::useScreen() {

@@ -103,6 +103,7 @@ void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
     if (pixels.empty()) return;
     // A fill of the whole window may become a clear (whole_window_fill.cpp),
     // which is decided on the state in force: it goes alone, in the base view.
+    const int32_t width = renderWindow.width(), height = renderWindow.height();
     if (pixels == PixelArea{0, 0, width, height} && currentTarget == -1 && shapeBase[0] == 0 &&
         shapeBase[1] == 0 && shapeBase[2] == width && shapeBase[3] == height) {
         drawShapesAlone([&] { fillRect(0, 0, width, height, colour); });

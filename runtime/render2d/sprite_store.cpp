@@ -15,7 +15,7 @@
 void OpenGLRainbows::releaseSprite(int n) {
     if (!isSpriteNumber(n)) return;
     SpriteRecord& s = sprites[static_cast<size_t>(n)];
-    if (contextAlive != 0) {
+    if (renderWindow.contextAlive() != 0) {
         if (s.texture != 0) glDeleteTextures(1, &s.texture);
         if (s.mipTexture != 0) glDeleteTextures(1, &s.mipTexture);
         s.texture = 0;
@@ -32,7 +32,7 @@ void OpenGLRainbows::releaseSprite(int n) {
 
 void OpenGLRainbows::releaseAll() {
     for (int n = 0; n < kSpriteCount; ++n) releaseSprite(n);
-    if (contextAlive != 0) {
+    if (renderWindow.contextAlive() != 0) {
         spritePoints.release();
         atlas.release();
         shapeVertexBuffer.release();

@@ -49,6 +49,7 @@ bool OpenGLRainbows::loadTiledImage(int slot, const char* path) {
 void OpenGLRainbows::grabScreenToTiledImage(int slot) {
     if (!isTiledImageSlot(slot)) return;
     const int32_t limit = maxTextureSize();
+    const int32_t width = renderWindow.width(), height = renderWindow.height();
     int32_t edge = kGrabTileEdge;
     while (edge < std::max(width, height) && edge < limit) edge *= 2;
     const int32_t columns = (width + edge - 1) / edge, rows = (height + edge - 1) / edge;
@@ -113,7 +114,7 @@ void OpenGLRainbows::drawTiledImage(int slot) {
 void OpenGLRainbows::freeTiledImage(int slot) {
     if (!isTiledImageSlot(slot)) return;
     TiledImage& t = tiledImages[static_cast<size_t>(slot)];
-    if (contextAlive != 0 && t.rows > 0) {
+    if (renderWindow.contextAlive() != 0 && t.rows > 0) {
         for (int row = 0; row < t.rows; ++row) {
             for (int column = 0; column < t.columns; ++column) {
                 const auto i = static_cast<size_t>(tileIndex(column, row));

@@ -41,6 +41,7 @@ void setFixed2DState() {
 void OpenGLRainbows::setViewport(int x, int y, int w, int h) {
     drawGatheredShapes();
     bool rotated = portrait != 0 && currentTarget == -1;
+    const int32_t width = renderWindow.width(), height = renderWindow.height();
     if (w <= 0 || h <= 0) {
         w = rotated ? height : width;
         h = rotated ? width : height;

@@ -103,7 +103,8 @@ bool OpenGLRainbows::fillClearsWindow(int x, int y, int w, int h, int alpha) con
     // The whole window as the viewport, and the rectangle over every pixel
     // centre of it (without multisamples, whose positions near the edges the
     // rectangle's shifted corners would miss).
-    if (currentTarget != -1 || portrait != 0 || samples != 0) return false;
+    const int32_t width = renderWindow.width(), height = renderWindow.height();
+    if (currentTarget != -1 || portrait != 0 || renderWindow.samples() != 0) return false;
     if (viewportX != 0 || viewportY != 0 || viewportWidth != width || viewportHeight != height) return false;
     if (x > 0 || y > 0 || int64_t{x} + w < width || int64_t{y} + h < height) return false;
     if (glExtensions().glBindFramebufferEXT != nullptr) {

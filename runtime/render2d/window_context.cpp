@@ -1,12 +1,11 @@
-// render2d: making and remaking the render window and its OpenGL context,
-// the software-renderer warning and the windowed/fullscreen switch. The
-// window stays the same object through every switch, and so does the context.
+// render2d: the render object's window commands: the window and context
+// (render_window.h) with the software-renderer warning, the first clear and
+// the GL extensions, and the view set again after every change.
 #include <GL/gl.h>  // Required for: glClear, glGetString
 
 #include <cstring>  // Required for: std::strncmp
 
 #include "runtime/files/error_log.h"
-#include "runtime/platform/window.h"
 #include "runtime/render2d/gl_extensions.h"
 #include "runtime/render2d/open_gl_rainbows.h"
 #include "runtime/render2d/software_renderer.h"
@@ -20,42 +19,10 @@ bool isSoftwareRenderer(const char* renderer) {
     return false;
 }
 
-// Tries the multisample counts n, n / 2, ..., 1 and then none, the first
-// window with a working context wins.
-bool OpenGLRainbows::makeWindow(int samplesWanted) {
-    platform::VideoBackend& video = platform::video();
-    for (int n = samplesWanted > 0 ? samplesWanted : 0;; n /= 2) {
-        uint32_t window = video.createWindow("Korvane", width, height, n);
-        if (window == 0) {
-            if (n == 0) return false;
-            continue;
-        }
-        bool ready = glContext ? video.makeCurrent(window) : video.createContext(window);
-        if (ready) {
-            windowHandle = window;
-            glContext = true;
-            return true;
-        }
-        video.destroyWindow(window);
-        if (n == 0) return false;
-    }
-}
-
 bool OpenGLRainbows::createWindow(void* newInstance, int newWidth, int newHeight,
                                   int newColourDepth, int fps, int newSamples, int /*flag*/) {
-    platform::VideoBackend& video = platform::video();
     limiter.setFrameRate(fps);
-    instance = newInstance;
-    samples = newSamples;
-
-    int desktopWidth = 0, desktopHeight = 0, desktopBits = 0;
-    video.desktopMode(desktopWidth, desktopHeight, desktopBits);
-    width = newWidth != 0 ? newWidth : desktopWidth;
-    height = newHeight != 0 ? newHeight : desktopHeight;
-    colourDepth = newColourDepth != 0 ? newColourDepth : desktopBits;
-    fullscreen = 0;
-
-    if (!makeWindow(samples)) return false;
+    if (!renderWindow.open(newInstance, newWidth, newHeight, newColourDepth, newSamples)) return false;
 
     warnOnceIfSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -64,75 +31,50 @@ bool OpenGLRainbows::createWindow(void* newInstance, int newWidth, int newHeight
     limiter.restart();
     loadGlExtensions();
 
-    video.showWindow(windowHandle, true);
-    video.disableScreenSaver();
+    renderWindow.showFirstTime();
     setViewport(0, 0, 0, 0);
-    contextAlive = 1;
     return true;
 }
 
 bool OpenGLRainbows::setScreen(int newWidth, int newHeight, int newColourDepth, int full) {
-    if (newWidth != 0) width = newWidth;
-    if (newHeight != 0) height = newHeight;
-    if (newColourDepth != 0) colourDepth = newColourDepth;
+    renderWindow.setSize(newWidth != 0 ? newWidth : renderWindow.width(),
+                         newHeight != 0 ? newHeight : renderWindow.height());
+    if (newColourDepth != 0) renderWindow.setColourDepth(newColourDepth);
     return full != 0 ? setFullscreen() : setWindowed();
 }
 
 bool OpenGLRainbows::setFullscreen() {
     flushPendingDepthClear();
-    platform::VideoBackend& video = platform::video();
-    video.setWindowSize(windowHandle, width, height);
-    if (!video.setFullscreen(windowHandle, true)) {
+    if (!renderWindow.enterFullscreen()) {
         appendErrorLog("No Fullscreen Mode available");
         setWindowed();
         return false;
     }
-    video.showWindow(windowHandle, true);
-    video.raiseWindow(windowHandle);
     setViewport(0, 0, 0, 0);
-    fullscreen = 1;
     return true;
 }
 
 bool OpenGLRainbows::setWindowed() {
     flushPendingDepthClear();
-    platform::VideoBackend& video = platform::video();
-    if (fullscreen != 0) video.setFullscreen(windowHandle, false);
-    video.setWindowSize(windowHandle, width, height);
-    video.showWindow(windowHandle, true);
-    video.raiseWindow(windowHandle);
+    renderWindow.enterWindowed();
     setViewport(0, 0, 0, 0);
-    fullscreen = 0;
     return true;
 }
 
 bool OpenGLRainbows::leaveFullscreen() {
     flushPendingDepthClear();
-    platform::VideoBackend& video = platform::video();
-    if (fullscreen != 0) video.setFullscreen(windowHandle, false);
-    video.showWindow(windowHandle, false);
-    fullscreen = 0;
+    renderWindow.hide();
     return true;
 }
 
 void OpenGLRainbows::destroyWindow() {
-    if (windowHandle == 0) return;
+    if (renderWindow.handle() == 0) return;
     clearPending = false;  // nothing of the window is seen again
     releaseAll();
-    platform::VideoBackend& video = platform::video();
-    // Back to the desktop's own display mode; the window is not shown again
-    // only to disappear (a program started hidden stays hidden to its end).
-    if (fullscreen != 0) video.setFullscreen(windowHandle, false);
-    fullscreen = 0;
-    video.makeCurrent(0);
-    video.destroyWindow(windowHandle);
-    windowHandle = 0;
-    width = 0;
-    height = 0;
+    renderWindow.close();
 }
 
 void OpenGLRainbows::setScreenSize(int newWidth, int newHeight) {
-    width = newWidth;
-    height = newHeight;
+    renderWindow.setSize(newWidth, newHeight);
     setViewport(0, 0, 0, 0);
 }

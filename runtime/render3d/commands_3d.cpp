@@ -221,7 +221,7 @@ void project3D(double x, double y, double z, double& screenX, double& screenY, d
 void unproject3D(double screenX, double screenY, double screenZ, double& x, double& y, double& z) {
     Rainbows3D* e = engine3D();
     if (e == nullptr || e->renderer == nullptr) return;
-    const double rows = e->renderer->height - 1 - screenY;
+    const double rows = e->renderer->window().height() - 1 - screenY;
     float px = 0, py = 0, pz = 0;
     if (unprojectPoint(currentView(), floatArg(screenX), floatArg(rows), floatArg(screenZ), px, py, pz) == 0) return;
     x = px;

@@ -59,7 +59,7 @@ void darkenMarkedPixels(OpenGLRainbows& r) {
 void Rainbows3D::setShadowPass(uint8_t on) {
     if (on == shadowPass) return;
     shadowPass = on;
-    if (renderer == nullptr || renderer->contextAlive == 0) return;
+    if (renderer == nullptr || renderer->window().contextAlive() == 0) return;
     if (on != 0) {
         beginPass();
         return;
@@ -86,7 +86,7 @@ void Rainbows3D::setShadowPass(uint8_t on) {
 
 void Rainbows3D::endShadowsClearDepth() {
     setShadowPass(0);
-    if (renderer == nullptr || renderer->contextAlive == 0) return;
+    if (renderer == nullptr || renderer->window().contextAlive() == 0) return;
     renderer->beginRawGl(OpenGLRainbows::RawGl::usesDepth);
     glClear(GL_DEPTH_BUFFER_BIT);
 }

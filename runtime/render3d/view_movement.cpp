@@ -256,7 +256,7 @@ bool Rainbows3D::setProjection(float nearDistance, float farDistance, float fovD
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
     } else {
-        glViewport(r.width - vy - vh - 1, r.height - vw - vx, vh, vw);
+        glViewport(r.window().width() - vy - vh - 1, r.window().height() - vw - vx, vh, vw);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glRotatef(-90.0f, 0.0f, 0.0f, 1.0f);

@@ -71,7 +71,7 @@ int32_t playMovie(const RtString& path, int32_t loop) {
     const auto finished = [&](int32_t position) { return length > 0 ? position >= end : movie->atEnd(); };
 
     OpenGLRainbows& renderer = *renderObject();
-    const MovieRect rect = fitMovie(movie->sourceWidth(), movie->sourceHeight(), renderer.width, renderer.height);
+    const MovieRect rect = fitMovie(movie->sourceWidth(), movie->sourceHeight(), renderer.window().width(), renderer.window().height());
     if (rect.w <= 0 || rect.h <= 0) return kMovieNotFound;  // nothing to show it in
     movie->setDestination(rect);
 

@@ -76,12 +76,12 @@ PointerState pointerState() {
     const OpenGLRainbows& renderer = *renderObject();
     MouseSample sample;
     input.pollMouse(sample);
-    input.mouseX = std::max(std::min(input.mouseX, renderer.width - 1), 0);
-    input.mouseY = std::max(std::min(input.mouseY, renderer.height - 1), 0);
+    input.mouseX = std::max(std::min(input.mouseX, renderer.window().width() - 1), 0);
+    input.mouseY = std::max(std::min(input.mouseY, renderer.window().height() - 1), 0);
     PointerState p;
     if (renderer.portrait != 0) {
         p.x = input.mouseY;
-        p.y = renderer.width - 1 - input.mouseX;
+        p.y = renderer.window().width() - 1 - input.mouseX;
     } else {
         p.x = input.mouseX;
         p.y = input.mouseY;
@@ -277,8 +277,8 @@ void setScreenMode(int width, int height, int fullscreen) {
     rs.fullscreen = fullscreen;
     renderer->setScreen(width, height, 0, fullscreen);
     input->setPointerShown(input->pointerShown != 0);
-    input->window = renderer->windowHandle;
-    rs.window = renderer->windowHandle;
+    input->window = renderer->window().handle();
+    rs.window = renderer->window().handle();
     if (SoundDevice* sound = soundDevice()) sound->setCooperativeLevel(rs.window);
     const FramesOffSchedule unpaced(renderer->frameLimiter());
     for (int i = 0; i < kScreenModeFrames; ++i) showScreen();

@@ -103,7 +103,7 @@ int runtimeStartup(void* instance, int showCommand, const char* title) {
                                rs.multisampleCount, rs.fullscreen != 0)) {
         return kStartupNoWindow;
     }
-    rs.window = renderer.windowHandle;
+    rs.window = renderer.window().handle();
     platform::video().setTitle(rs.window, title);
     rs.windowTitle = title;
 
@@ -125,7 +125,7 @@ int runtimeStartup(void* instance, int showCommand, const char* title) {
     }
     input.init(rs.window, instance, rs.hidePointer != 0);
     sound.init(rs.window);
-    input.window = renderer.windowHandle;
+    input.window = renderer.window().handle();
     sound.setCooperativeLevel(rs.window);
     rs.currentFont = 0;
 

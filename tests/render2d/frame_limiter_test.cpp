@@ -159,9 +159,9 @@ TEST_F(Present, SwapsOnceAndPumps) {
 }
 
 TEST_F(Present, CloseEndsThePresentAndThePump) {
-    video.queue(renderer->windowHandle, platform::WindowEventType::Close);
+    video.queue(renderer->window().handle(), platform::WindowEventType::Close);
     EXPECT_EQ(renderer->pumpMessages(nullptr), 0);
-    video.queue(renderer->windowHandle, platform::WindowEventType::Close);
+    video.queue(renderer->window().handle(), platform::WindowEventType::Close);
     renderer->frameLimiter().restart();
     EXPECT_EQ(renderer->showScreen(nullptr), 0);
 }
@@ -171,9 +171,9 @@ void recordMessage(const platform::WindowMessage& m) { seen.push_back(m.type); }
 
 TEST_F(Present, CallbackRunsBeforeEachMessageOfTheWindowOnly) {
     seen.clear();
-    video.queue(renderer->windowHandle, platform::WindowEventType::Exposed);
-    video.queue(renderer->windowHandle + 100, platform::WindowEventType::Close);
-    video.queue(renderer->windowHandle, platform::WindowEventType::Other);
+    video.queue(renderer->window().handle(), platform::WindowEventType::Exposed);
+    video.queue(renderer->window().handle() + 100, platform::WindowEventType::Close);
+    video.queue(renderer->window().handle(), platform::WindowEventType::Other);
     EXPECT_EQ(renderer->pumpMessages(recordMessage), 1);
     EXPECT_EQ(seen, (std::vector{platform::WindowEventType::Exposed, platform::WindowEventType::Other}));
     EXPECT_EQ(video.queued.size(), 1u);  // another window's event stays
@@ -199,13 +199,13 @@ TEST_F(Present, FocusChangesPauseOnlyWithAutoPauseAndWithoutDebugFlag) {
     RuntimeState& rs = runtimeState();
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.name);
-        rs.window = renderer->windowHandle;
+        rs.window = renderer->window().handle();
         rs.windowTitle = "Game";
         video.setTitle(rs.window, "Game");
         rs.debugFlag = c.debugFlag;
         rs.autoPause = c.autoPause;
         rs.paused = c.event == T::FocusGained ? 1 : 0;
-        video.queue(renderer->windowHandle, c.event);
+        video.queue(renderer->window().handle(), c.event);
         EXPECT_EQ(renderer->pumpMessages(nullptr), 1);
         EXPECT_EQ(video.find(rs.window)->title, c.title);
         EXPECT_EQ(rs.paused, c.paused);

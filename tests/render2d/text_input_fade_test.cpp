@@ -109,7 +109,7 @@ protected:
         if (IsSkipped()) return;
         platform::setInputBackend(&keys);
         input = &createInputDevices();
-        input->init(r().windowHandle, nullptr, false);
+        input->init(r().window().handle(), nullptr, false);
         runtimeServices().showFrame = showScreen;  // as the program's start-up fills it
         createMainArchive();
         runtimeState().currentFont = 0;

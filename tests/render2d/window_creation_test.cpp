@@ -22,8 +22,8 @@ TEST_F(WindowCreation, FreshObjectHasTheDefaults) {
     EXPECT_EQ(r.spriteColourKey, 0x8000FFu);
     EXPECT_EQ(r.fontColourKey, 0u);
     EXPECT_EQ(r.smoothing, 1);
-    EXPECT_EQ(r.windowHandle, 0u);
-    EXPECT_EQ(r.contextAlive, 0);
+    EXPECT_EQ(r.window().handle(), 0u);
+    EXPECT_EQ(r.window().contextAlive(), 0);
 }
 
 TEST_F(WindowCreation, DestroyingWithoutWindowTouchesNothing) {
@@ -34,14 +34,14 @@ TEST_F(WindowCreation, DestroyingWithoutWindowTouchesNothing) {
 TEST_F(WindowCreation, MakesAShownWindowWithContextAndWholeViewport) {
     OpenGLRainbows r;
     ASSERT_TRUE(r.createWindow(nullptr, 640, 480, 0, 60, 0, 0));
-    const auto* w = video.find(r.windowHandle);
+    const auto* w = video.find(r.window().handle());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->width, 640);
     EXPECT_EQ(w->height, 480);
     EXPECT_EQ(w->title, "Korvane");
     EXPECT_TRUE(w->shown);
     EXPECT_TRUE(video.contextCurrent());
-    EXPECT_EQ(r.contextAlive, 1);
+    EXPECT_EQ(r.window().contextAlive(), 1);
     EXPECT_NEAR(r.frameLimiter().period(), 1000.0 / 60, 1e-12);
     EXPECT_EQ(r.viewportWidth, 640);
     EXPECT_EQ(r.viewportHeight, 480);
@@ -51,9 +51,9 @@ TEST_F(WindowCreation, MakesAShownWindowWithContextAndWholeViewport) {
 TEST_F(WindowCreation, ZeroSizesAndDepthComeFromTheDesktop) {
     OpenGLRainbows r;
     ASSERT_TRUE(r.createWindow(nullptr, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(r.width, 1920);
-    EXPECT_EQ(r.height, 1080);
-    EXPECT_EQ(r.colourDepth, 24);
+    EXPECT_EQ(r.window().width(), 1920);
+    EXPECT_EQ(r.window().height(), 1080);
+    EXPECT_EQ(r.window().colourDepth(), 24);
     EXPECT_DOUBLE_EQ(r.frameLimiter().period(), 2.0);
 }
 
@@ -69,7 +69,7 @@ TEST_F(WindowCreation, MultisampleSearchHalvesUntilAContextWorks) {
         {
             OpenGLRainbows r;
             ASSERT_TRUE(r.createWindow(nullptr, 320, 200, 0, 60, c.requested, 0));
-            EXPECT_EQ(v.find(r.windowHandle)->samples, c.expected);
+            EXPECT_EQ(v.find(r.window().handle())->samples, c.expected);
             EXPECT_EQ(v.windows.size() - 1, static_cast<size_t>(std::count_if(
                                                  v.windows.begin(), v.windows.end(),
                                                  [](const auto& w) { return w.destroyed; })));
@@ -82,27 +82,27 @@ TEST_F(WindowCreation, FailedWindowReportsFailure) {
     video.failWindowCreation = true;
     OpenGLRainbows r;
     EXPECT_FALSE(r.createWindow(nullptr, 640, 480, 0, 60, 0, 0));
-    EXPECT_EQ(r.contextAlive, 0);
-    EXPECT_EQ(r.windowHandle, 0u);
+    EXPECT_EQ(r.window().contextAlive(), 0);
+    EXPECT_EQ(r.window().handle(), 0u);
 }
 
 TEST_F(WindowCreation, FullscreenKeepsWindowAndContextAndFallsBackWhenRefused) {
     OpenGLRainbows r;
     ASSERT_TRUE(r.createWindow(nullptr, 640, 480, 0, 60, 0, 0));
-    uint32_t window = r.windowHandle;
+    uint32_t window = r.window().handle();
     EXPECT_TRUE(r.setScreen(800, 600, 0, 1));
-    EXPECT_EQ(r.windowHandle, window);
+    EXPECT_EQ(r.window().handle(), window);
     EXPECT_TRUE(video.find(window)->fullscreen);
-    EXPECT_EQ(r.fullscreen, 1);
+    EXPECT_EQ(r.window().fullscreen(), 1);
     EXPECT_EQ(r.viewportWidth, 800);
     EXPECT_TRUE(r.setScreen(0, 0, 0, 0));
     EXPECT_FALSE(video.find(window)->fullscreen);
-    EXPECT_EQ(r.fullscreen, 0);
-    EXPECT_EQ(r.width, 800);
+    EXPECT_EQ(r.window().fullscreen(), 0);
+    EXPECT_EQ(r.window().width(), 800);
 
     video.fullscreenWorks = false;
     EXPECT_FALSE(r.setFullscreen());
-    EXPECT_EQ(r.fullscreen, 0);
+    EXPECT_EQ(r.window().fullscreen(), 0);
     EXPECT_TRUE(video.contextCurrent());
 }
 
@@ -111,7 +111,7 @@ TEST_F(WindowCreation, LeaveFullscreenHidesTheWindowAndItStaysHiddenToTheEnd) {
         OpenGLRainbows r;
         ASSERT_TRUE(r.createWindow(nullptr, 640, 480, 0, 60, 0, 0));
         EXPECT_TRUE(r.leaveFullscreen());
-        EXPECT_FALSE(video.find(r.windowHandle)->shown);
+        EXPECT_FALSE(video.find(r.window().handle())->shown);
         video.calls.clear();
     }
     EXPECT_EQ(std::count(video.calls.begin(), video.calls.end(), "showWindow"), 0);

@@ -17,7 +17,7 @@
 #include "runtime/render2d/png_codec.h"
 
 inline void saveFrameArtefact(OpenGLRainbows& renderer, const std::string& name) {
-    const int w = renderer.width, h = renderer.height;
+    const int w = renderer.window().width(), h = renderer.window().height();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(w * h * 4)), topDown(bottomUp.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());

@@ -281,13 +281,13 @@ TEST_F(FrameCommands, SetScreenModeKeepsThePointerAndShowsFiveFrames) {
     setScreenMode(800, 600, 0);
     EXPECT_EQ(video.swaps, swaps + 5);
     EXPECT_EQ(rs.screenWidth, 800);
-    EXPECT_EQ(renderObject()->width, 800);
+    EXPECT_EQ(renderObject()->window().width(), 800);
     EXPECT_EQ(video.find(rs.window)->width, 800);
     EXPECT_EQ(inputDevices()->pointerShown, 0);
     EXPECT_TRUE(input.relative);
     setScreenMode(640, 480, 1);
     EXPECT_TRUE(video.find(rs.window)->fullscreen);
-    EXPECT_EQ(rs.window, renderObject()->windowHandle);
+    EXPECT_EQ(rs.window, renderObject()->window().handle());
 }
 
 TEST_F(FrameCommands, ScreenModeFramesGoOutBackToBackAndTheProgramsFramesKeepTheirSchedule) {

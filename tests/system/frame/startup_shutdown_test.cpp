@@ -53,7 +53,7 @@ TEST_F(ProgramFrame, StartupBuildsEverythingInOrderAndEndStatusIsZero) {
         EXPECT_NE(mainArchive(), nullptr);
         EXPECT_NE(mediaArchive(), nullptr);
         EXPECT_EQ(rs.autoPause, 1);
-        EXPECT_EQ(rs.window, renderObject()->windowHandle);
+        EXPECT_EQ(rs.window, renderObject()->window().handle());
         EXPECT_STREQ(rs.windowTitle.data, "Main Lumiset Test Program");
         auto* w = video.find(rs.window);
         ASSERT_NE(w, nullptr);
@@ -202,7 +202,7 @@ TEST_F(ProgramFrame, HiddenStartAndPointerSettings) {
         runtimeState().hidePointer = c.hidePointer;
         ASSERT_EQ(runtimeStartup(nullptr, c.showCommand, "t"), 0);
         EXPECT_EQ(video.find(runtimeState().window)->shown, c.shown);
-        EXPECT_EQ(renderObject()->fullscreen, 0);
+        EXPECT_EQ(renderObject()->window().fullscreen(), 0);
         EXPECT_EQ(input.cursorShown, c.cursor);
         EXPECT_EQ(input.relative, c.relative);
         EXPECT_EQ(inputDevices()->pointerShown, c.cursor ? 1 : 0);
@@ -215,7 +215,7 @@ TEST_F(ProgramFrame, FullscreenStartThatIsRefusedLogsAndRunsWindowed) {
     runtimeState().fullscreen = 1;
     video.fullscreenWorks = false;
     ASSERT_EQ(runtimeStartup(nullptr, 1, "t"), 0);
-    EXPECT_EQ(renderObject()->fullscreen, 0);
+    EXPECT_EQ(renderObject()->window().fullscreen(), 0);
     EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "No Fullscreen Mode available",
                                                     "Init Finalized"}));
 }
