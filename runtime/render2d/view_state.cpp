@@ -81,11 +81,13 @@ void OpenGLRainbows::setAlphaMode(double mode) {
     endSpritePoints();  // the colour changes
     auto a = static_cast<float>(mode);
     float alpha = 1.0f;
-    glEnable(GL_BLEND);
+    // Blending is switched only to the state it ends in: switching it on and
+    // off again would have the driver validate the blend state anew.
     if (a == 0.0f) {
         glDisable(GL_BLEND);
         glEnable(GL_ALPHA_TEST);
     } else {
+        glEnable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
         glBlendFunc(GL_SRC_ALPHA, a > 0.0f ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         alpha = std::min(a > 0.0f ? a : -a, 1.0f);
