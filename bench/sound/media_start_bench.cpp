@@ -7,13 +7,11 @@
 //                     the call until a second after the first sound
 //   reference_*_ms    the minimal decode loop's first decoded samples/picture
 //   peak_mb           (music) the most memory resident above the baseline
-// for a 3-minute OGG, a 29-minute MP3 and a 20-second 720p movie, as loose
-// files and packed into an archive, on a normal disk and with every read
-// slowed by 200 ms. The media and the archive are made with FFmpeg's encoders
-// and the packer into $TMPDIR/krv_media_bench on the first run; the reference
-// reads the loose files. The movie needs a display (xvfb-run). The 29-minute
-// MP3 also plays in a child whose address space may grow by only 64 MiB
-// (capped_mp3_plays: 1 when it did).
+// for a 3-minute OGG, a 29-minute MP3 and a 20-second 720p movie, on a
+// normal disk and with every read slowed by 200 ms. The media are made with
+// FFmpeg's encoders into $TMPDIR/krv_media_bench on the first run. The movie
+// needs a display (xvfb-run). The 29-minute MP3 also plays in a child whose
+// address space may grow by only 64 MiB (capped_mp3_plays: 1 when it did).
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -32,15 +30,10 @@ extern "C" {
 #include <filesystem>
 #include <functional>
 #include <mutex>
-#include <optional>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "bench/render2d/bench_window.h"
 #include "bench/sound/media_maker.h"
-#include "runtime/files/resource_archive.h"
-#include "runtime/files/runtime_archives.h"
 #include "runtime/platform/audio.h"
 #include "runtime/platform/files.h"
 #include "runtime/sound/media_commands.h"
@@ -48,7 +41,6 @@ extern "C" {
 #include "runtime/sound/music_player.h"
 #include "runtime/sound/sound_device.h"
 #include "runtime/sound/sound_engines.h"
-#include "tools/pack/archive_building.h"
 
 namespace {
 
@@ -83,36 +75,6 @@ std::string mediaPath(int which) {
     const std::string path = mediaFolder() + "/" + kMedia[which].name;
     if (!makeMedia(path, kMedia[which].recipe)) return "";
     return path;
-}
-
-// The entry name of a medium in the archive: no loose file goes by it.
-std::string packedName(int which) { return std::string("packed_") + kMedia[which].name; }
-
-// The archive of all three media, made once, as the runtime's media archive.
-bool useMediaArchive() {
-    const std::string archive = mediaFolder() + "/media.pak";
-    if (!std::filesystem::exists(archive)) {
-        std::vector<PackInput> inputs;
-        for (int which = 0; which < 3; ++which) {
-            const std::string path = mediaPath(which);
-            if (path.empty()) return false;
-            inputs.push_back({path, packedName(which)});
-        }
-        std::string error;
-        if (!writeArchiveFile(archive, inputs, error)) return false;
-    }
-    if (mediaArchive() == nullptr) createMediaArchive();
-    resetArchives(nullptr, archive.c_str());
-    return true;
-}
-
-// What playMusic and playMovie play for a medium: the loose file, or its entry.
-MediaName mediaName(int which, bool packed) {
-    if (!packed) return MediaName(mediaPath(which));
-    std::string resolved;
-    std::optional<ArchiveEntryRef> entry;
-    if (archiveLocate(mediaArchive(), packedName(which).c_str(), resolved, entry) == 0 || !entry) return {};
-    return MediaName(resolved, *entry);
 }
 
 // A device that pulls 256 frames every 11.6 ms on a thread of its own, as an
@@ -211,20 +173,20 @@ void frameLoop(Clock::time_point start, StartFigures& f, size_t baseline, const 
     }
 }
 
-StartFigures startMusic(const std::string& name) {
+StartFigures startMusic(const std::string& path) {
     benchDevice();
     const size_t baseline = residentBytes();
     TimedOutput::firstSoundNanos = 0;
     StartFigures f;
     const auto start = Clock::now();
-    playMusic(RtString(name.c_str()), 0);
+    playMusic(RtString(path.c_str()), 0);
     frameLoop(start, f, baseline, [] { serviceMusicLoop(); });
     f.firstSound = firstSoundMs(start);
     stopMusic();
     return f;
 }
 
-StartFigures startMovie(const MediaName& name) {
+StartFigures startMovie(const std::string& path) {
     StartFigures f;
     OpenGLRainbows* renderer = benchRenderer();
     if (renderer == nullptr) return f;
@@ -234,7 +196,7 @@ StartFigures startMovie(const MediaName& name) {
     const auto start = Clock::now();
     // What playMovie does up to its loop, and then its loop's frame: while
     // the movie opens on its own thread the window is only presented.
-    std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(name, &device);
+    std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(path, &device);
     if (movie == nullptr) return f;
     bool started = false;
     frameLoop(start, f, baseline, [&] {
@@ -326,7 +288,7 @@ Reference referenceStart(const std::string& path) {
 
 // Plays the 29-minute MP3 for two seconds in a child whose address space may
 // grow by only 64 MiB; true when it played.
-bool playsWithin64MiB(const MediaName& name) {
+bool playsWithin64MiB(const std::string& path) {
     benchDevice();
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -344,7 +306,7 @@ bool playsWithin64MiB(const MediaName& name) {
         const rlimit limit{cap, cap};
         setrlimit(RLIMIT_AS, &limit);
         TimedOutput::firstSoundNanos = 0;
-        std::unique_ptr<MusicPlayer> music = mediaBackend().openMusic(name, &device);
+        std::unique_ptr<MusicPlayer> music = mediaBackend().openMusic(path, &device);
         music->play();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         _exit(TimedOutput::firstSoundNanos.load() != 0 && music->lengthMs() > 29 * 60 * 1000 ? 0 : 1);
@@ -357,9 +319,8 @@ bool playsWithin64MiB(const MediaName& name) {
 void MediaStart(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const bool slow = state.range(1) != 0;
-    const bool packed = state.range(2) != 0;
     const std::string path = mediaPath(which);
-    if (path.empty() || (packed && !useMediaArchive())) {
+    if (path.empty()) {
         state.SkipWithError("the media could not be made");
         return;
     }
@@ -368,14 +329,13 @@ void MediaStart(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    const MediaName name = mediaName(which, packed);
     StartFigures f;
     Reference r;
     for (auto _ : state) {
         platform::simulateSlowReads(slow ? kSlowReadNanos : 0);
         // The first movie pays for the window's first textures: it is not counted.
-        if (movie) startMovie(name);
-        f = movie ? startMovie(name) : startMusic(packed ? packedName(which) : path);
+        if (movie) startMovie(path);
+        f = movie ? startMovie(path) : startMusic(path);
         r = referenceStart(path);
         platform::simulateSlowReads(0);
     }
@@ -388,13 +348,12 @@ void MediaStart(benchmark::State& state) {
     } else {
         state.counters["peak_mb"] = f.peakMb;
     }
-    if (which == 1 && !slow) state.counters["capped_mp3_plays"] = playsWithin64MiB(name) ? 1 : 0;
-    state.SetLabel(std::string(kMedia[which].name) + (packed ? " packed" : "") +
-                   (slow ? ", reads slowed by 200 ms" : ", normal disk"));
+    if (which == 1 && !slow) state.counters["capped_mp3_plays"] = playsWithin64MiB(path) ? 1 : 0;
+    state.SetLabel(std::string(kMedia[which].name) + (slow ? ", reads slowed by 200 ms" : ", normal disk"));
 }
 
 BENCHMARK(MediaStart)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

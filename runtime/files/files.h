@@ -28,13 +28,9 @@
 // ResourceArchive, archiveFetch, resetArchives, archiveTempFileName           resource_archive.h
 // Packer: pack, unpack (method 1 LZO1X, method 0 own), putByte, reset         packer.h
 // lzoStreamLength (what a method-1 stream unpacks to, before unpacking)       lzo_stream_length.h
-// LzoStreamUnpacker (a method-1 stream unpacked a piece at a time)            lzo_stream_unpacker.h
 // ArchiveSource, readArchiveDirectory, ArchiveIndex (directory by name)       archive_directory.h
-// ArchiveEntryStream (an entry read and sought as it unpacks)                 archive_entry_stream.h
 #include "runtime/files/archive_directory.h"
-#include "runtime/files/archive_entry_stream.h"
 #include "runtime/files/lzo_stream_length.h"
-#include "runtime/files/lzo_stream_unpacker.h"
 #include "runtime/files/packer.h"
 #include "runtime/files/resource_archive.h"
 

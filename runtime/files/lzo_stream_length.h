@@ -7,10 +7,6 @@
 #include <cstdint>   // Required for: uint8_t, uint64_t
 #include <optional>  // Required for: std::optional
 
-// The most an LZO1X stream of `packed` bytes can unpack to: no instruction
-// makes more than 255 bytes for each of its own.
-constexpr uint64_t lzoMostUnpacked(uint64_t packed) { return packed * 256 + 1024; }
-
 // The bytes the stream would produce up to its end mark; nullopt when it
 // would produce more than `most`, reads past its end, copies from before its
 // start, or has no end mark. A stream it accepts may still be refused by

@@ -19,6 +19,9 @@ bool lzoReady() {
     return ready;
 }
 
+// LZO1X output never grows by more than 255 bytes per input byte.
+uint64_t lzoMostUnpacked(size_t packed) { return uint64_t{packed} * 256 + 1024; }
+
 // LZO's documented worst case for incompressible input.
 size_t lzoWorstPacked(size_t length) { return length + length / 16 + 64 + 3; }
 

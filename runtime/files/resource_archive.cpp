@@ -123,6 +123,13 @@ int archiveLocate(ResourceArchive* archive, const char* name, std::string& outNa
     return 1;
 }
 
+MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry) {
+    ArchiveSource source;
+    Packer packer;
+    if (!source.open(entry.archiveName) || !unpackEntry(source, entry, packer)) return {};
+    return registerMemoryBlock(packer.takeOutput());
+}
+
 int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
     std::optional<ArchiveEntryRef> entry;
     if (archiveLocate(archive, name, outName, entry) == 0) return 0;

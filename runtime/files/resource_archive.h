@@ -55,6 +55,10 @@ struct ArchiveEntryRef {
 int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
                   std::optional<ArchiveEntryRef>& entry);
 
+// The entry unpacked into a registered block; empty when it cannot be read
+// or is damaged. Touches no ResourceArchive, so any thread may call it.
+MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry);
+
 // The same for runtime strings: outName receives the resolved name.
 int archiveFetch(ResourceArchive* archive, const RtString& name, RtString& outName, int toMemory);
 

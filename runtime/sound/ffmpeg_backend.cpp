@@ -1,9 +1,10 @@
 // sound: the default media layer: music and movies decoded by ffmpeg_decoder,
 // their sound streamed to the device's mixer, pictures drawn by render2d.
-// The movie's clock is the platform's monotonic clock. Files are opened, and
-// archive entries unpacked as they are read, on the players' own threads.
+// The movie's clock is the platform's monotonic clock. Files are opened and
+// archive entries unpacked on the players' own threads.
 #include <algorithm>  // Required for: std::clamp, std::min
 #include <limits>     // Required for: std::numeric_limits
+#include <mutex>      // Required for: std::mutex
 
 #include "runtime/files/memory_blocks.h"
 #include "runtime/platform/clock.h"
@@ -20,26 +21,39 @@ constexpr int32_t kFullVolume = 1000;
 
 double nowMs() { return static_cast<double>(platform::monotonicNanos()) / 1.0e6; }
 
-// What a player reads: a file, a "mem://" block, which is kept alive as
-// long as the player is, or an archive entry, which each of the player's
-// threads reads through a stream of its own.
+// What a player reads: the file or "mem://" block by its name, or an archive
+// entry unpacked into a block by the first of the player's threads that asks
+// (the others wait for it). The block lives as long as a reader of it does.
 class MediaSource {
 public:
     explicit MediaSource(const MediaName& name) : name(name) {
         uint32_t size = 0;
         if (isMemoryFileName(name.path.c_str())) block = resolveMemoryFileName(name.path.c_str(), size);
     }
-    const MediaName name;
+    // The name to open; "" when an entry cannot be unpacked.
+    std::string path() {
+        if (!name.entry) return name.path;
+        std::lock_guard<std::mutex> guard(lock);
+        if (!unpacked) {
+            block = unpackArchiveEntry(*name.entry);
+            unpacked = true;
+        }
+        return block != nullptr ? memoryFileName(block) : std::string();
+    }
 
 private:
+    const MediaName name;
+    std::mutex lock;
     MemoryBlock block;
+    bool unpacked = false;
 };
 
 // The stream's source: the file's audio decoded at the mixer's rate.
-StreamedAudio::Opener audioOpener(const std::shared_ptr<const MediaSource>& source) {
+StreamedAudio::Opener audioOpener(const std::shared_ptr<MediaSource>& source) {
     return [source]() -> std::unique_ptr<AudioSource> {
+        const std::string path = source->path();
         auto decoder = std::make_unique<AudioDecoder>();
-        if (!decoder->open(source->name, kOutputRate)) return nullptr;
+        if (path.empty() || !decoder->open(path, kOutputRate)) return nullptr;
         return decoder;
     };
 }
@@ -49,8 +63,8 @@ StreamedAudio::Opener audioOpener(const std::shared_ptr<const MediaSource>& sour
 class MediaVoice {
 public:
     MediaVoice() = default;
-    MediaVoice(SoundDevice* device, const std::shared_ptr<const MediaSource>& source) { open(device, source); }
-    void open(SoundDevice* soundDevice, const std::shared_ptr<const MediaSource>& source) {
+    MediaVoice(SoundDevice* device, const std::shared_ptr<MediaSource>& source) { open(device, source); }
+    void open(SoundDevice* soundDevice, const std::shared_ptr<MediaSource>& source) {
         device = soundDevice;
         if (device == nullptr || !device->isOpen()) return;
         stream = std::make_shared<StreamedAudio>(audioOpener(source), kOutputRate);
@@ -111,9 +125,10 @@ private:
 class FfmpegMovie final : public MoviePlayer {
 public:
     FfmpegMovie(const MediaName& name, SoundDevice* device)
-        : source(std::make_shared<const MediaSource>(name)), video([source = source] {
+        : source(std::make_shared<MediaSource>(name)), video([source = source] {
+              const std::string path = source->path();
               auto decoder = std::make_unique<VideoDecoder>();
-              if (!decoder->open(source->name)) return std::unique_ptr<VideoDecoder>();
+              if (path.empty() || !decoder->open(path)) return std::unique_ptr<VideoDecoder>();
               return decoder;
           }),
           // Opened beside the pictures, not after them; a file without a
@@ -173,7 +188,7 @@ private:
     bool soundReady() const { return !video.hasAudio() || sound.ready(); }
     int32_t soundLengthMs() const { return video.hasAudio() ? sound.lengthMs() : 0; }
 
-    std::shared_ptr<const MediaSource> source;
+    std::shared_ptr<MediaSource> source;
     StreamedPictures video;
     MediaVoice sound;
     StreamedPicture picture;

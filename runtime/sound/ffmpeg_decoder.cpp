@@ -111,18 +111,18 @@ struct AudioDecoder::Handles {
 AudioDecoder::AudioDecoder() = default;
 AudioDecoder::~AudioDecoder() = default;
 
-bool AudioDecoder::open(const MediaName& name, uint32_t rate) {
+bool AudioDecoder::open(const std::string& path, uint32_t rate) {
     try {
-        if (openFile(name, rate)) return true;
+        if (openFile(path, rate)) return true;
     } catch (const std::bad_alloc&) {
     }
     h.reset();
     return false;
 }
 
-bool AudioDecoder::openFile(const MediaName& name, uint32_t rate) {
+bool AudioDecoder::openFile(const std::string& path, uint32_t rate) {
     h = std::make_unique<Handles>();
-    h->input = std::make_unique<MediaInput>(name);
+    h->input = std::make_unique<MediaInput>(path);
     h->format = h->input->format();
     if (h->format == nullptr || h->packet == nullptr || h->frame == nullptr) return false;
     Codec& codec = h->codec;
@@ -229,7 +229,7 @@ struct VideoDecoder::Handles {
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
-bool VideoDecoder::open(const MediaName& name) {
+bool VideoDecoder::open(const std::string& name) {
     try {
         return openFile(name);
     } catch (const std::bad_alloc&) {
@@ -238,13 +238,13 @@ bool VideoDecoder::open(const MediaName& name) {
     }
 }
 
-bool VideoDecoder::openFile(const MediaName& name) {
-    source = name;
+bool VideoDecoder::openFile(const std::string& name) {
+    path = name;
     // The input read so far stays open until the new one is: a "mem://"
     // block lives only as long as a reader of it does.
     std::unique_ptr<Handles> previous = std::move(h);
     h = std::make_unique<Handles>();
-    h->input = std::make_unique<MediaInput>(source);
+    h->input = std::make_unique<MediaInput>(path);
     previous.reset();
     h->format = h->input->format();
     if (h->format == nullptr || h->packet == nullptr || h->frame == nullptr) return false;
@@ -358,5 +358,5 @@ void VideoDecoder::rewind() {
         return;
     }
     // A container that cannot seek is read again from its start.
-    if (!open(MediaName(source))) h.reset();
+    if (!open(path)) h.reset();
 }

@@ -11,7 +11,6 @@
 #include <vector>   // Required for: std::vector
 
 #include "runtime/sound/audio_source.h"
-#include "runtime/sound/media_name.h"
 #include "runtime/sound/pcm_sound.h"
 
 // Longer audio is cut here (30 minutes at the mixer's rate).
@@ -34,7 +33,7 @@ public:
     AudioDecoder& operator=(const AudioDecoder&) = delete;
 
     // False when the file has no audio it can decode.
-    bool open(const MediaName& name, uint32_t rate);
+    bool open(const std::string& path, uint32_t rate);
     uint32_t channels() const override { return channels_; }
     // The container's length; 0 when it does not say.
     int32_t lengthMs() const override { return length_; }
@@ -42,7 +41,7 @@ public:
 
 private:
     struct Handles;
-    bool openFile(const MediaName& name, uint32_t rate);  // open() without its storage guard
+    bool openFile(const std::string& path, uint32_t rate);  // open() without its storage guard
     void drain(std::vector<int16_t>& out);  // every frame the decoder has ready
     std::unique_ptr<Handles> h;
     uint32_t channels_ = 2;
@@ -61,7 +60,7 @@ public:
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // Opens the first video stream; false when there is none or it cannot be decoded.
-    bool open(const MediaName& name);
+    bool open(const std::string& name);
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     // 0 when the file does not say (a raw stream).
@@ -84,13 +83,13 @@ public:
 
 private:
     struct Handles;
-    bool openFile(const MediaName& name);  // open() without its storage guard
+    bool openFile(const std::string& name);  // open() without its storage guard
     bool decodeNext();  // the next picture into the look-ahead; false at the end
     bool decodeNextWithin();  // decodeNext, false when the picture does not fit in memory
     // The step between pictures without a time when the file gives no rate.
     static constexpr int64_t kUntimedStepMs = 40;
     std::unique_ptr<Handles> h;
-    MediaName source;  // opened again by a rewind that cannot seek
+    std::string path;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t length_ = 0;

@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields
-#include <memory>   // Required for: std::unique_ptr
+#include <memory>    // Required for: std::unique_ptr
+#include <optional>  // Required for: std::optional
+#include <string>    // Required for: std::string
+#include <utility>   // Required for: std::move
 
-#include "runtime/sound/media_name.h"
+#include "runtime/files/resource_archive.h"
+
 #include "runtime/sound/music_player.h"
 
 class SoundDevice;
@@ -45,6 +49,15 @@ public:
     virtual void setDestination(const MovieRect& rect) = 0;
     // Draws the picture due at the current position.
     virtual void drawFrame() = 0;
+};
+
+// What music and movies are played from: a file or a "mem://" block, or an entry of a
+// packed archive, which the player unpacks away from the program's thread.
+struct MediaName {
+    MediaName(std::string file) : path(std::move(file)) {}  // NOLINT: a plain path names the file
+    MediaName(std::string asked, ArchiveEntryRef packed) : path(std::move(asked)), entry(std::move(packed)) {}
+    std::string path;  // for an entry, the name it was asked for by
+    std::optional<ArchiveEntryRef> entry;
 };
 
 class MediaBackend {

@@ -1,6 +1,5 @@
-// sound: the I/O context over a file, a memory block or an archive entry
-// that every media file is read through; FFmpeg's own file and network
-// protocols are never used.
+// sound: the I/O context over a file or a memory block that every media file
+// is read through; FFmpeg's own file and network protocols are never used.
 #include "runtime/sound/media_input.h"
 
 extern "C" {
@@ -47,12 +46,7 @@ int interruptAfterRefusal(void* refused) { return *static_cast<bool*>(refused) ?
 
 }  // namespace
 
-bool MediaInput::Source::open(const MediaName& name) {
-    if (name.entry) {
-        entry = std::make_unique<ArchiveEntryStream>();
-        return entry->open(*name.entry);
-    }
-    const std::string& path = name.path;
+bool MediaInput::Source::open(const std::string& path) {
     if (!isMemoryFileName(path.c_str())) {
         file = platform::File::open(path, platform::File::Mode::Read);
         return file.isOpen();
@@ -66,7 +60,6 @@ bool MediaInput::Source::open(const MediaName& name) {
 }
 
 int64_t MediaInput::Source::read(uint8_t* out, size_t count) {
-    if (entry) return entry->read(out, count);
     if (!block) return file.read(out, count);
     const int64_t n = std::min<int64_t>(static_cast<int64_t>(count), std::max<int64_t>(size - position, 0));
     if (n > 0) memcpy(out, bytes + position, static_cast<size_t>(n));
@@ -75,7 +68,6 @@ int64_t MediaInput::Source::read(uint8_t* out, size_t count) {
 }
 
 int64_t MediaInput::Source::seek(int64_t offset, platform::File::Origin origin) {
-    if (entry) return entry->seek(offset, origin);
     if (!block) return file.seek(offset, origin);
     const int64_t base = origin == platform::File::Origin::Begin     ? 0
                          : origin == platform::File::Origin::Current ? position
@@ -85,17 +77,12 @@ int64_t MediaInput::Source::seek(int64_t offset, platform::File::Origin origin) 
     return position;
 }
 
-int64_t MediaInput::Source::length() const {
-    if (entry) return entry->size();
-    return block ? size : file.size();
-}
+int64_t MediaInput::Source::length() const { return block ? size : file.size(); }
 
-MediaInput::MediaInput(const MediaName& name) {
+MediaInput::MediaInput(const std::string& path) {
     // Media that cannot be played fails quietly: no library messages.
     av_log_set_level(AV_LOG_QUIET);
-    if (!source.open(name)) return;
-    // An entry's name, the one it was asked for by, hints at its container as a file's does.
-    const std::string& path = name.path;
+    if (!source.open(path)) return;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
     if (buffer == nullptr) return;
     io = avio_alloc_context(buffer, kBufferSize, 0, &source, readPacket, nullptr, seekTo);

@@ -1,6 +1,6 @@
 // sound: a media file opened for FFmpeg's demuxers through the platform's
-// file layer, a "mem://" block read from memory, or an entry of a packed
-// archive read through a stream that unpacks it as it goes. Only the file itself is read: a FIFO, a device or a folder is
+// file layer, or a "mem://" block (an entry of the resource archive) read
+// from memory. Only the file itself is read: a FIFO, a device or a folder is
 // refused like any path that is no regular file, and whatever the file names
 // (the entries of a playlist, another file, an address) is never opened.
 // Only the containers of media_formats.h are opened; another is refused
@@ -9,13 +9,10 @@
 
 #include <cstddef>  // Required for: size_t
 #include <cstdint>  // Required for: int64_t, uint8_t
-#include <memory>   // Required for: std::unique_ptr
 #include <string>   // Required for: std::string
 
-#include "runtime/files/archive_entry_stream.h"
 #include "runtime/files/memory_blocks.h"
 #include "runtime/platform/files.h"
-#include "runtime/sound/media_name.h"
 
 struct AVFormatContext;
 struct AVIOContext;
@@ -24,24 +21,22 @@ class MediaInput {
 public:
     // Opens the file and reads its stream information; format() is null when
     // that fails.
-    explicit MediaInput(const MediaName& name);
+    explicit MediaInput(const std::string& path);
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
     MediaInput& operator=(const MediaInput&) = delete;
 
     AVFormatContext* format() const { return context; }
 
-    // What the I/O context reads: a disk file, a registered memory block or
-    // an archive entry.
+    // What the I/O context reads: a disk file or a registered memory block.
     struct Source {
         platform::File file;
         MemoryBlock block;  // keeps a "mem://" block alive while it is read
         const uint8_t* bytes = nullptr;
         int64_t size = 0;
         int64_t position = 0;
-        std::unique_ptr<ArchiveEntryStream> entry;
 
-        bool open(const MediaName& name);
+        bool open(const std::string& path);
         // Bytes read, 0 at the end, -1 on an error.
         int64_t read(uint8_t* out, size_t count);
         // The new position; -1 when it would lie before the start.

@@ -48,9 +48,8 @@ int32_t playMovie(const RtString& path, int32_t loop) {
     if (renderObject() == nullptr || inputDevices() == nullptr) return kMovieNotFound;
     std::string resolved;
     std::optional<ArchiveEntryRef> entry;
-    // An archive entry is read and unpacked by the movie's own threads as it
-    // plays: no temporary file that another user could swap, no wait for the
-    // disk here.
+    // An archive entry is unpacked into memory by the movie's own threads: no
+    // temporary file that another user could swap, no wait for the disk here.
     if (archiveLocate(mediaArchive(), path.data, resolved, entry) == 0) return kMovieNotFound;
     const MediaName name = entry ? MediaName(resolved, *entry) : MediaName(resolved);
     std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(name, soundDevice());

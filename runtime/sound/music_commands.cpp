@@ -17,9 +17,8 @@ void playMusic(const RtString& path, int32_t loop) {
     closeMusic();
     std::string resolved;
     std::optional<ArchiveEntryRef> entry;
-    // An archive entry is read and unpacked by the player's own thread as it
-    // plays: no temporary file that another user could swap, no wait for the
-    // disk here.
+    // An archive entry is unpacked into memory by the player's own thread: no
+    // temporary file that another user could swap, no wait for the disk here.
     if (archiveLocate(mediaArchive(), path.data, resolved, entry) == 0) return;
     const MediaName name = entry ? MediaName(resolved, *entry) : MediaName(resolved);
     MusicPlayer& player = *adoptMusicWindow(mediaBackend().openMusic(name, soundDevice()));

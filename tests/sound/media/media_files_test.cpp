@@ -137,10 +137,9 @@ TEST_F(MediaFiles, AMovieWithoutAPictureOrAMissingFileGives3) {
     EXPECT_EQ(playMovieOnce(missing()), 3);
 }
 
-// Music and movies packed into the program's archive play through their own
-// entries, unpacked as they are read: no temporary file is made, so none can
-// be swapped or lead elsewhere, and no whole copy is held.
-TEST_F(MediaFiles, ArchiveEntriesPlayThroughTheirOwnEntries) {
+// Music and movies packed into the program's archive play from memory: no
+// temporary file is made, so none can be swapped or lead elsewhere.
+TEST_F(MediaFiles, ArchiveEntriesPlayFromMemory) {
     const std::vector<uint8_t> wave = wave_bytes::constantWave(2, 22050, 1000, 22050 * 3 / 4);
     const std::string movie = clip({kRed, kRed, kBlue});
     ArchiveEntry song;
@@ -155,46 +154,21 @@ TEST_F(MediaFiles, ArchiveEntriesPlayThroughTheirOwnEntries) {
 
     playMusic(RtString("archived_song.wav"), 1);
     ASSERT_NE(musicWindow(), nullptr);
-    // The music's own thread reads the entry: the program's fetched nothing.
+    // The music's own thread unpacks the entry: the program's fetched nothing.
     EXPECT_EQ(mediaArchive()->lastBlock, nullptr);
     EXPECT_NEAR(musicWindow()->lengthMs(), 750, 2);
+    // A damaged entry plays nothing, as a file that does not decode.
     std::optional<ArchiveEntryRef> entry;
     std::string located;
     ASSERT_EQ(archiveLocate(mediaArchive(), "archived_song.wav", located, entry), 1);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(located, "archived_song.wav");
-    // Read through its entry, it decodes to the samples of the same file lying loose.
-    AudioDecoder fromEntry;
-    ASSERT_TRUE(fromEntry.open(MediaName("archived_song.wav", *entry), 22050));
-    std::vector<int16_t> samples;
-    while (fromEntry.decodeMore(samples)) {
-    }
-    EXPECT_EQ(samples, decodeAudioFile(file("loose_song.wav", std::string(wave.begin(), wave.end())).data, 22050)->samples);
-    // A damaged entry plays as far as it is whole, as a file cut short does;
-    // one damaged before its head is read plays nothing.
+    EXPECT_EQ(unpackArchiveEntry(*entry)->bytes, wave);
     ArchiveEntryRef cut = *entry;
     cut.packedSize -= 9;
-    AudioDecoder fromCut;
-    ASSERT_TRUE(fromCut.open(MediaName("archived_song.wav", cut), 22050));
-    std::vector<int16_t> cutSamples;
-    while (fromCut.decodeMore(cutSamples)) {
-    }
-    EXPECT_LT(cutSamples.size(), samples.size());
-    EXPECT_TRUE(std::equal(cutSamples.begin(), cutSamples.end(), samples.begin()));
-    cut.packedSize = 20;
+    EXPECT_EQ(unpackArchiveEntry(cut), nullptr);
     EXPECT_EQ(mediaBackend().openMusic(MediaName("archived_song.wav", cut), soundDevice())->lengthMs(), 0);
     EXPECT_EQ(playMovieOnce(RtString("archived_clip.y4m")), 0);
-    // A movie read from its entry goes back to its start: the entry is
-    // unpacked again from there.
-    ASSERT_EQ(archiveLocate(mediaArchive(), "archived_clip.y4m", located, entry), 1);
-    ASSERT_TRUE(entry.has_value());
-    VideoDecoder archived;
-    ASSERT_TRUE(archived.open(MediaName("archived_clip.y4m", *entry)));
-    const std::vector<uint8_t> firstArchived = archived.pictureAt(0);
-    ASSERT_FALSE(firstArchived.empty());
-    EXPECT_NE(archived.pictureAt(250), firstArchived);  // red, red, then blue
-    archived.rewind();
-    EXPECT_EQ(archived.pictureAt(0), firstArchived);
     // A movie keeps its block while it plays, also when the next fetch lets
     // the archive's own reference go, and can go back to its start.
     std::string resolved;
