@@ -6,13 +6,13 @@
 #include <cstdint>  // Required for: fixed-width fields
 #include <memory>   // Required for: std::unique_ptr
 
-#include "runtime/core/block_vector.h"
 #include "runtime/platform/window.h"
 #include "runtime/render2d/clear_state.h"
 #include "runtime/render2d/frame_limiter.h"
 #include "runtime/render2d/pixel_buffer.h"
 #include "runtime/render2d/polygon_batch.h"
 #include "runtime/render2d/render_target.h"
+#include "runtime/render2d/render_text.h"
 #include "runtime/render2d/render_window.h"
 #include "runtime/render2d/shape_batch.h"
 #include "runtime/render2d/shape_vertex_buffer.h"
@@ -20,7 +20,6 @@
 #include "runtime/render2d/sprite_drawing.h"
 #include "runtime/render2d/sprite_points.h"
 #include "runtime/render2d/sprite_record.h"
-#include "runtime/render2d/text_layout.h"
 #include "runtime/render2d/tiled_image.h"
 
 class OpenGLRainbows {
@@ -147,6 +146,8 @@ public:
     void installDefaultFont(int font);
     FontCell getFontCharSize(int font) const;
     void printText(int font, const char* text, float x, float y, float z);
+    RenderText& text() { return renderText; }
+    const RenderText& text() const { return renderText; }
 
     // --- Image files (image_save.cpp) -------------------------------------
     bool saveSprite(int n, const char* name);
@@ -163,7 +164,6 @@ public:
     int32_t drawTargetHeight() const;
 
     // --- Fields -----------------------------------------------------------
-    BlockVector<TextVertex> textVertices{128, 512};
     std::unique_ptr<SpriteRecord[]> sprites = std::make_unique<SpriteRecord[]>(kSpriteCount);
     std::array<RenderTarget, kRenderTargetCount> renderTargets{};
     std::array<std::unique_ptr<uint8_t[]>, kSpriteCount> pixelCopies{};
@@ -185,7 +185,6 @@ public:
     int32_t viewportHeight = 0;
     int32_t portrait = 0;
     uint32_t spriteColourKey = 0x8000FF;
-    uint32_t fontColourKey = 0;
     bool clearPending = false;      // the back buffer is still to be cleared for this frame
     ClearState pendingClearState;  // what that clear clears with
     bool depthClearPending = false;     // the depth buffer is still to be cleared
@@ -254,6 +253,7 @@ private:
     void drawInClipViewport(Draw draw);
 
     RenderWindow renderWindow;
+    RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws
     FrameLimiter limiter;  // the present's wait for the frame's due time
     std::array<int32_t, 4> shapeBase{};  // the view the batch was opened in: x, y, w, h
     bool shapesInterrupted = false;      // another command used GL since the last clip area

@@ -137,7 +137,8 @@ void OpenGLRainbows::gatherText(int font, const char* text, float x, float y) {
         return;
     }
     const SpriteRecord& s = sprites[static_cast<size_t>(kFirstFontSprite + font)];
-    layoutText(s, text, x, y, 0.0f, textVertices);
+    renderText.layout(s, text, x, y, 0.0f);
+    const BlockVector<TextVertex>& textVertices = renderText.vertices();
     const ShapeTexture texture{s.texture, ShapeFilter::keep, s.plainU, s.plainV};
     for (int32_t i = 0; i + 3 < textVertices.count; i += 4) {
         const TextVertex* v = &textVertices.data[i];

@@ -244,6 +244,7 @@ void OpenGLRainbows::drawAnimRotoZoom(int n, int frame, int x, int y, float angl
 }
 
 void OpenGLRainbows::drawVertexBuffer(uint32_t mode) {
+    const BlockVector<TextVertex>& textVertices = renderText.vertices();
     if (textVertices.count <= 0) return;
     endSpritePoints();
     flushPendingClear();

@@ -125,5 +125,5 @@ void OpenGLRainbows::getSpriteSize(int n, int& w, int& h) const {
 
 void OpenGLRainbows::setColourKeys(uint32_t spriteKey, uint32_t fontKey) {
     spriteColourKey = spriteKey;
-    fontColourKey = fontKey;
+    renderText.setFontColourKey(fontKey);
 }

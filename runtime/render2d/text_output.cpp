@@ -2,26 +2,18 @@
 // strip per string.
 #include <GL/gl.h>  // Required for: GL_TRIANGLE_STRIP
 
-#include "runtime/render2d/default_font.h"
 #include "runtime/render2d/open_gl_rainbows.h"
-#include "runtime/render2d/texture_upload.h"
 
 bool OpenGLRainbows::loadFont(int font, const char* path) {
     if (!isFontNumber(font)) return false;
-    return loadSprite(kFirstFontSprite + font, path, fontColourKey, false);
+    return loadSprite(kFirstFontSprite + font, path, renderText.fontColourKey(), false);
 }
 
 void OpenGLRainbows::installDefaultFont(int font) {
     if (!isFontNumber(font)) return;
     const int n = kFirstFontSprite + font;
     releaseSprite(n);
-    PixelBuffer image;
-    if (!buildDefaultFontTexture(image)) return;
-    SpriteRecord& s = sprites[static_cast<size_t>(n)];
-    createTexture(image, 0, 0, 0, 0, &s.texture, nullptr, false, true);
-    // The picture is the lower half, codes 0..127; the upper half holds the rest.
-    setSpriteSize(s, 128, 64, 128, 128);
-    s.highCells = true;
+    RenderText::makeDefaultFont(sprites[static_cast<size_t>(n)]);
 }
 
 FontCell OpenGLRainbows::getFontCharSize(int font) const {
@@ -32,7 +24,7 @@ FontCell OpenGLRainbows::getFontCharSize(int font) const {
 void OpenGLRainbows::printText(int font, const char* text, float x, float y, float z) {
     if (!isFontNumber(font) || text == nullptr || *text == '\0') return;
     const int n = kFirstFontSprite + font;
-    layoutText(sprites[static_cast<size_t>(n)], text, x, y, z, textVertices);
+    renderText.layout(sprites[static_cast<size_t>(n)], text, x, y, z);
     bindSprite(n, -1, false, nullptr, TextureWrap::clampToEdge);
     drawVertexBuffer(GL_TRIANGLE_STRIP);
 }

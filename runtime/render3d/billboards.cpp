@@ -73,12 +73,13 @@ void drawSprite3D(OpenGLRainbows& r, int sprite, float x, float y, float z, floa
     const Vec3 bottomLeft = along(p, axes.right, -halfWidth);
     const Vec3 bottomRight = along(p, axes.right, halfWidth);
     r.bindSprite(sprite, -1, false);
-    r.textVertices.reserve(4);
-    putVertex(r.textVertices, 0, bottomLeft, 0.0f, 0.0f);
-    putVertex(r.textVertices, 1, bottomRight, uMax, 0.0f);
-    putVertex(r.textVertices, 2, along(bottomRight, axes.up, height), uMax, vMax);
-    putVertex(r.textVertices, 3, along(bottomLeft, axes.up, height), 0.0f, vMax);
-    r.textVertices.count = 4;
+    BlockVector<TextVertex>& vertices = r.text().vertices();
+    vertices.reserve(4);
+    putVertex(vertices, 0, bottomLeft, 0.0f, 0.0f);
+    putVertex(vertices, 1, bottomRight, uMax, 0.0f);
+    putVertex(vertices, 2, along(bottomRight, axes.up, height), uMax, vMax);
+    putVertex(vertices, 3, along(bottomLeft, axes.up, height), 0.0f, vMax);
+    vertices.count = 4;
     r.drawVertexBuffer(GL_TRIANGLE_FAN);
 }
 
@@ -99,7 +100,8 @@ void printText3D(OpenGLRainbows& r, int font, const char* text, float x, float y
         const float columnWidth = f.uMax / 16.0f;
         const float s = static_cast<float>(f.width >> 4) * size;
         Vec3 bottomLeft = along({x, y, z}, axes.right, -s * static_cast<float>(length) / 2.0f);
-        r.textVertices.reserve(4 * length);
+        BlockVector<TextVertex>& vertices = r.text().vertices();
+        vertices.reserve(4 * length);
         size_t at = 0;
         for (int32_t i = 0; i < length; ++i) {
             size_t taken = 0;
@@ -108,13 +110,13 @@ void printText3D(OpenGLRainbows& r, int font, const char* text, float x, float y
             const float uLow = static_cast<float>(cell.column) * columnWidth;
             const float vLow = static_cast<float>(cell.row) * rowHeight;
             const Vec3 bottomRight = along(bottomLeft, axes.right, s);
-            putVertex(r.textVertices, 4 * i, bottomLeft, uLow, vLow);
-            putVertex(r.textVertices, 4 * i + 1, bottomRight, uLow + columnWidth, vLow);
-            putVertex(r.textVertices, 4 * i + 2, along(bottomRight, axes.up, s), uLow + columnWidth, vLow + rowHeight);
-            putVertex(r.textVertices, 4 * i + 3, along(bottomLeft, axes.up, s), uLow, vLow + rowHeight);
+            putVertex(vertices, 4 * i, bottomLeft, uLow, vLow);
+            putVertex(vertices, 4 * i + 1, bottomRight, uLow + columnWidth, vLow);
+            putVertex(vertices, 4 * i + 2, along(bottomRight, axes.up, s), uLow + columnWidth, vLow + rowHeight);
+            putVertex(vertices, 4 * i + 3, along(bottomLeft, axes.up, s), uLow, vLow + rowHeight);
             bottomLeft = bottomRight;
         }
-        r.textVertices.count = 4 * length;
+        vertices.count = 4 * length;
         r.drawVertexBuffer(GL_QUADS);
         return;
     }
