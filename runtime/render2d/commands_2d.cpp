@@ -163,7 +163,7 @@ void loadSpriteWith(const RtString& path, int32_t n, bool normalMap) {
     }
     r->releaseSprite(n);
     std::string resolved;
-    if (!resolveResourceName(path, resolved) || !r->loadSprite(n, resolved.c_str(), r->spriteColourKey, normalMap))
+    if (!resolveResourceName(path, resolved) || !r->loadSprite(n, resolved.c_str(), r->sprites().colourKey(), normalMap))
         setError(kErrorNoSuchFile);
 }
 
@@ -200,7 +200,7 @@ int32_t spriteTextureId(int32_t n) {
     if (r == nullptr || !isSpriteNumber(n)) return 0;
     // The program may change the texture through its name: no shared copy of it is kept.
     r->atlas.remove(n);
-    return static_cast<int32_t>(r->sprites[static_cast<size_t>(n)].texture);
+    return static_cast<int32_t>(r->sprites().record(n).texture);
 }
 
 void getSpriteSize(double n, double& w, double& h) {
@@ -219,7 +219,7 @@ int32_t firstFreeSprite() {
     const OpenGLRainbows* r = renderObject();
     if (r == nullptr) return -1;
     for (int32_t n = 0; n <= kLastUserSprite; ++n) {
-        if (r->sprites[static_cast<size_t>(n)].width == 0) return n;
+        if (r->sprites().record(n).width == 0) return n;
     }
     return -1;
 }

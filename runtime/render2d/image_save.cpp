@@ -21,7 +21,7 @@ uint32_t storedKeyFor(OpenGLRainbows& r) {
 
 bool OpenGLRainbows::saveSprite(int n, const char* name) {
     if (!isSpriteNumber(n) || name == nullptr) return false;
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     if (s.width <= 0 || s.height <= 0 || s.texture == 0) return false;
     const uint32_t key = storedKeyFor(*this);
     std::vector<uint8_t> bgr(static_cast<size_t>(s.textureWidth) * static_cast<size_t>(s.textureHeight) * 3);

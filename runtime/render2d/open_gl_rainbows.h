@@ -4,7 +4,6 @@
 
 #include <array>    // Required for: the fixed tables
 #include <cstdint>  // Required for: fixed-width fields
-#include <memory>   // Required for: std::unique_ptr
 
 #include "runtime/platform/window.h"
 #include "runtime/render2d/clear_state.h"
@@ -20,6 +19,7 @@
 #include "runtime/render2d/sprite_drawing.h"
 #include "runtime/render2d/sprite_points.h"
 #include "runtime/render2d/sprite_record.h"
+#include "runtime/render2d/sprite_store.h"
 #include "runtime/render2d/tiled_image.h"
 
 class OpenGLRainbows {
@@ -96,6 +96,8 @@ public:
     void getSpriteSize(int n, int& w, int& h) const;
     // The key colours of sprites and of fonts loaded from now on.
     void setColourKeys(uint32_t spriteKey, uint32_t fontKey);
+    SpriteStore& sprites() { return spriteStore; }
+    const SpriteStore& sprites() const { return spriteStore; }
 
     // --- Drawing (sprite_drawing.cpp, primitives.cpp, tiled_image.cpp) ----
     // How unit 0's texture is wrapped for the draw that follows the bind.
@@ -164,9 +166,7 @@ public:
     int32_t drawTargetHeight() const;
 
     // --- Fields -----------------------------------------------------------
-    std::unique_ptr<SpriteRecord[]> sprites = std::make_unique<SpriteRecord[]>(kSpriteCount);
     std::array<RenderTarget, kRenderTargetCount> renderTargets{};
-    std::array<std::unique_ptr<uint8_t[]>, kSpriteCount> pixelCopies{};
     std::array<TiledImage, kTiledImageCount> tiledImages{};
     PolygonBatch polygon;  // the batch between startPolygon and endPolygon
     SpriteAtlas atlas;     // copies of small sprites for drawing without texture switches
@@ -184,7 +184,6 @@ public:
     int32_t viewportWidth = 0;
     int32_t viewportHeight = 0;
     int32_t portrait = 0;
-    uint32_t spriteColourKey = 0x8000FF;
     bool clearPending = false;      // the back buffer is still to be cleared for this frame
     ClearState pendingClearState;  // what that clear clears with
     bool depthClearPending = false;     // the depth buffer is still to be cleared
@@ -253,6 +252,7 @@ private:
     void drawInClipViewport(Draw draw);
 
     RenderWindow renderWindow;
+    SpriteStore spriteStore;  // the sprites' and fonts' records, alpha copies and key colour
     RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws
     FrameLimiter limiter;  // the present's wait for the frame's due time
     std::array<int32_t, 4> shapeBase{};  // the view the batch was opened in: x, y, w, h

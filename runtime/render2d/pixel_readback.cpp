@@ -11,9 +11,9 @@
 
 const uint8_t* OpenGLRainbows::makeAlphaCopy(int n) {
     if (!isSpriteNumber(n)) return nullptr;
-    std::unique_ptr<uint8_t[]>& copy = pixelCopies[static_cast<size_t>(n)];
+    std::unique_ptr<uint8_t[]>& copy = spriteStore.pixelCopy(n);
     if (copy) return copy.get();
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     if (s.texture == 0 || renderWindow.contextAlive() == 0) return nullptr;
     glBindTexture(GL_TEXTURE_2D, s.texture);
     GLint w = 0, h = 0;
@@ -37,8 +37,8 @@ bool OpenGLRainbows::pixelCollision(int a, int xa, int ya, int b, int xb, int yb
     const uint8_t* alphaA = makeAlphaCopy(a);
     const uint8_t* alphaB = makeAlphaCopy(b);
     if (alphaA == nullptr || alphaB == nullptr) return false;
-    const SpriteRecord& sa = sprites[static_cast<size_t>(a)];
-    const SpriteRecord& sb = sprites[static_cast<size_t>(b)];
+    const SpriteRecord& sa = spriteStore.record(a);
+    const SpriteRecord& sb = spriteStore.record(b);
     const AlphaCopy copyA{alphaA, sa.textureWidth, sa.textureHeight, sa.height};
     const AlphaCopy copyB{alphaB, sb.textureWidth, sb.textureHeight, sb.height};
     return ::pixelCollision(copyA, xa, ya, copyB, xb, yb, Overlap{left, top, right, bottom});
@@ -46,8 +46,8 @@ bool OpenGLRainbows::pixelCollision(int a, int xa, int ya, int b, int xb, int yb
 
 bool OpenGLRainbows::spriteCollision(int a, int b, int xa, int ya, int xb, int yb) {
     if (!isSpriteNumber(a) || !isSpriteNumber(b)) return false;
-    const SpriteRecord& sa = sprites[static_cast<size_t>(a)];
-    const SpriteRecord& sb = sprites[static_cast<size_t>(b)];
+    const SpriteRecord& sa = spriteStore.record(a);
+    const SpriteRecord& sb = spriteStore.record(b);
     const Overlap o = overlapOf(xa, ya, sa.width, sa.height, xb, yb, sb.width, sb.height);
     if (o.empty()) return false;
     return pixelCollision(a, xa, ya, b, xb, yb, o.left, o.top, o.right, o.bottom);
@@ -55,8 +55,8 @@ bool OpenGLRainbows::spriteCollision(int a, int b, int xa, int ya, int xb, int y
 
 bool OpenGLRainbows::animCollision(int a, int frameA, int xa, int ya, int b, int frameB, int xb, int yb) {
     if (!isSpriteNumber(a) || !isSpriteNumber(b)) return false;
-    const FrameBox fa = frameBoxOf(sprites[static_cast<size_t>(a)], frameA);
-    const FrameBox fb = frameBoxOf(sprites[static_cast<size_t>(b)], frameB);
+    const FrameBox fa = frameBoxOf(spriteStore.record(a), frameA);
+    const FrameBox fb = frameBoxOf(spriteStore.record(b), frameB);
     const Overlap o = overlapOf(xa, ya, fa.width, fa.height, xb, yb, fb.width, fb.height);
     if (o.empty()) return false;
     return pixelCollision(a, xa - fa.fx, ya - fa.fy, b, xb - fb.fx, yb - fb.fy, o.left, o.top, o.right, o.bottom);
@@ -71,9 +71,9 @@ uint32_t OpenGLRainbows::readPixel(int x, int y) {
 }
 
 uint32_t OpenGLRainbows::readBackColourKey() {
-    if (spriteColourKey == 0 || spriteColourKey == kNoColourKey) return 0;
+    if (spriteStore.colourKey() == 0 || spriteStore.colourKey() == kNoColourKey) return 0;
     const uint32_t kept = readPixel(4, 4);
-    drawPoint(4, 4, spriteColourKey);
+    drawPoint(4, 4, spriteStore.colourKey());
     const uint32_t stored = readPixel(4, 4);
     drawPoint(4, 4, kept);
     return (stored & 255) << 24 | ((stored >> 8) & 255) << 16 | ((stored >> 16) & 255) << 8;

@@ -22,7 +22,7 @@ void centredVertex(int x, int y) {
 }  // namespace
 
 int OpenGLRainbows::primitiveColour(uint32_t colour) {
-    const auto alpha = colour == spriteColourKey ? 0 : static_cast<int>(255.0f * globalAlpha);
+    const auto alpha = colour == spriteStore.colourKey() ? 0 : static_cast<int>(255.0f * globalAlpha);
     glColor4ub(static_cast<GLubyte>(colour & 255), static_cast<GLubyte>((colour >> 8) & 255),
                static_cast<GLubyte>((colour >> 16) & 255), static_cast<GLubyte>(alpha));
     return alpha;
@@ -100,7 +100,7 @@ void OpenGLRainbows::startPolygon(int sprite, int mode) {
     polygon.restartPending = false;
     polygon.mode = mode;
     if (boundSprite >= 0) {
-        const SpriteRecord& s = sprites[static_cast<size_t>(boundSprite)];
+        const SpriteRecord& s = spriteStore.record(boundSprite);
         polygon.inverseTextureWidth = s.textureWidth > 0 ? 1.0f / static_cast<float>(s.textureWidth) : 0.0f;
         polygon.inverseTextureHeight = s.textureHeight > 0 ? 1.0f / static_cast<float>(s.textureHeight) : 0.0f;
         polygon.spriteHeight = static_cast<float>(s.height);
@@ -123,7 +123,7 @@ void OpenGLRainbows::addPolygonVertex(float x, float y, float u, float v, uint32
         vertex.g = static_cast<uint8_t>((colour >> 8) & 255);
         vertex.b = static_cast<uint8_t>((colour >> 16) & 255);
     }
-    vertex.a = colour == spriteColourKey ? 0 : static_cast<uint8_t>(255.0f * globalAlpha);
+    vertex.a = colour == spriteStore.colourKey() ? 0 : static_cast<uint8_t>(255.0f * globalAlpha);
     if (polygon.restartPending) {
         list.data[list.count++] = vertex;
         polygon.restartPending = false;

@@ -111,7 +111,7 @@ void OpenGLRainbows::createRenderTarget(int n, int sprite, int w, int h) {
     releaseSprite(sprite);
     PixelBuffer blank;
     if (!blank.resize(tw, th)) return;
-    SpriteRecord& s = sprites[static_cast<size_t>(sprite)];
+    SpriteRecord& s = spriteStore.record(sprite);
     createTexture(blank, 0, 0, 0, 0, &s.texture, nullptr, false, false);
     setSpriteSize(s, w, h, tw, th);
     RenderTarget& target = renderTargets[static_cast<size_t>(n)];
@@ -131,7 +131,7 @@ bool isTargetNumber(int n) { return n >= 0 && n < kRenderTargetCount; }
 int32_t OpenGLRainbows::drawTargetHeight() const {
     if (isTargetNumber(currentTarget)) {
         const RenderTarget& t = renderTargets[static_cast<size_t>(currentTarget)];
-        if (t.width != 0) return sprites[static_cast<size_t>(t.sprite)].height;
+        if (t.width != 0) return spriteStore.record(t.sprite).height;
     }
     return renderWindow.height();
 }
@@ -143,7 +143,7 @@ void OpenGLRainbows::useScreen() {
         if (t.width != 0) {
             t.end();
         } else {
-            const SpriteRecord& s = sprites[static_cast<size_t>(t.sprite)];
+            const SpriteRecord& s = spriteStore.record(t.sprite);
             const int w = s.width, h = s.height, tw = s.textureWidth, th = s.textureHeight;
             currentTarget = -1;  // the copy reads the back buffer
             grabSprite(t.sprite, 0, 0, w, h);
@@ -160,7 +160,7 @@ void OpenGLRainbows::useRenderTarget(int n) {
     if (!isTargetNumber(n)) return;
     RenderTarget& target = renderTargets[static_cast<size_t>(n)];
     if (!target.created) return;
-    const SpriteRecord& s = sprites[static_cast<size_t>(target.sprite)];
+    const SpriteRecord& s = spriteStore.record(target.sprite);
     if (s.width <= 0 || s.texture == 0) return;
     // Drawing changes the sprite's texture: its shared copy would go stale.
     atlas.remove(target.sprite);
@@ -175,9 +175,9 @@ void OpenGLRainbows::useRenderTarget(int n) {
         currentTarget = -1;
         setViewport(0, 0, w, h);
         grabSprite(kRenderTargetBackupSprite, 0, 0, w, h);
-        fillRect(0, 0, w, h, spriteColourKey);
+        fillRect(0, 0, w, h, spriteStore.colourKey());
         drawSprite(target.sprite, 0, 0);
         currentTarget = n;
     }
-    pixelCopies[static_cast<size_t>(target.sprite)].reset();
+    spriteStore.pixelCopy(target.sprite).reset();
 }

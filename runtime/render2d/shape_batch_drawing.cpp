@@ -94,7 +94,7 @@ void OpenGLRainbows::shapeColour(uint32_t colour, uint8_t (&rgba)[4]) const {
     rgba[0] = static_cast<uint8_t>(colour & 255);
     rgba[1] = static_cast<uint8_t>((colour >> 8) & 255);
     rgba[2] = static_cast<uint8_t>((colour >> 16) & 255);
-    rgba[3] = colour == spriteColourKey ? 0 : static_cast<uint8_t>(static_cast<int>(255.0f * globalAlpha));
+    rgba[3] = colour == spriteStore.colourKey() ? 0 : static_cast<uint8_t>(static_cast<int>(255.0f * globalAlpha));
 }
 
 void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
@@ -136,7 +136,7 @@ void OpenGLRainbows::gatherText(int font, const char* text, float x, float y) {
         drawInClipViewport([&] { printText(font, text, x, y, 0.0f); });
         return;
     }
-    const SpriteRecord& s = sprites[static_cast<size_t>(kFirstFontSprite + font)];
+    const SpriteRecord& s = spriteStore.record(kFirstFontSprite + font);
     renderText.layout(s, text, x, y, 0.0f);
     const BlockVector<TextVertex>& textVertices = renderText.vertices();
     const ShapeTexture texture{s.texture, ShapeFilter::keep, s.plainU, s.plainV};
@@ -156,7 +156,7 @@ void OpenGLRainbows::gatherSprite(int n, int x, int y, int w, int h) {
         drawInClipViewport([&] { drawSpriteStretched(n, x, y, w, h); });
         return;
     }
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const ShapeVertex corners[4] = {{fx, fy + fh, 0.0f, 0.0f},

@@ -41,7 +41,7 @@ bool frameRect(const SpriteRecord& s, int frame, TexelRect& out) {
 // Binds sprite n for drawing one of its animation frames; false when there is
 // no such sprite or it has no frames.
 bool bindFrame(OpenGLRainbows& r, int n, int frame, TexelRect& f, OpenGLRainbows::TextureWrap wrap) {
-    if (!isSpriteNumber(n) || !frameRect(r.sprites[static_cast<size_t>(n)], frame, f)) return false;
+    if (!isSpriteNumber(n) || !frameRect(r.sprites().record(n), frame, f)) return false;
     r.bindSprite(n, -1, false, nullptr, wrap);
     r.applySmoothing();
     return true;
@@ -86,7 +86,7 @@ void OpenGLRainbows::bindSprite(int sprite, int secondSprite, bool useMipTexture
     auto nameOf = [&](int n) -> uint32_t {
         if (n < 0) return 0;
         if (idTable != nullptr) return idTable[n];
-        const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+        const SpriteRecord& s = spriteStore.record(n);
         return useMipTexture ? s.mipTexture : s.texture;
     };
     bindNames(sprite, secondSprite, useMipTexture, nameOf(secondSprite >= 0 ? secondSprite : sprite),
@@ -139,7 +139,7 @@ void OpenGLRainbows::applySmoothing() {
 
 void OpenGLRainbows::drawSprite(int n, int x, int y) {
     if (!isSpriteNumber(n)) return;
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     flushPendingClear();
     // Nearest sampling reads the same texels from the shared copy: sprites
     // drawn in a row from it stay one batch whatever sprite each one is.
@@ -178,7 +178,7 @@ void OpenGLRainbows::drawSprite(int n, int x, int y) {
 
 void OpenGLRainbows::drawSpriteStretched(int n, int x, int y, int w, int h) {
     if (!isSpriteNumber(n)) return;
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     bindSprite(n, -1, false, nullptr, TextureWrap::clampToEdge);
     applySmoothing();
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -192,7 +192,7 @@ void OpenGLRainbows::drawSpriteStretched(int n, int x, int y, int w, int h) {
 
 void OpenGLRainbows::drawSpriteRotoZoom(int n, int x, int y, float angle, float zoom) {
     if (!isSpriteNumber(n)) return;
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     if (s.textureWidth <= 0 || s.textureHeight <= 0) return;
     bindSprite(n, -1, false, nullptr, TextureWrap::clampToEdge);
     applySmoothing();
@@ -211,7 +211,7 @@ void OpenGLRainbows::drawSpriteRotoZoom(int n, int x, int y, float angle, float 
 void OpenGLRainbows::drawAnim(int n, int frame, int x, int y) {
     TexelRect f{};
     if (!bindFrame(*this, n, frame, f, TextureWrap::repeat)) return;
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     flushPendingClear();
     drawSpriteQuad(x, y, s.frameWidth, s.frameHeight, f);
 }
@@ -229,7 +229,7 @@ void OpenGLRainbows::drawAnimStretched(int n, int frame, int x, int y, int w, in
 void OpenGLRainbows::drawAnimRotoZoom(int n, int frame, int x, int y, float angle, float zoom) {
     TexelRect f{};
     if (!bindFrame(*this, n, frame, f, TextureWrap::clampToEdge)) return;
-    const SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    const SpriteRecord& s = spriteStore.record(n);
     const float halfU = 0.5f / static_cast<float>(s.textureWidth), halfT = 0.5f / static_cast<float>(s.textureHeight);
     const float left = f.u0 + halfU, right = f.u1 - halfU, bottom = f.t0 + halfT, top = f.t1 - halfT;
     const float cx = static_cast<float>(x + s.frameWidth / 2), cy = static_cast<float>(y + s.frameHeight / 2);

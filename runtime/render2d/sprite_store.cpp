@@ -14,7 +14,7 @@
 
 void OpenGLRainbows::releaseSprite(int n) {
     if (!isSpriteNumber(n)) return;
-    SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    SpriteRecord& s = spriteStore.record(n);
     if (renderWindow.contextAlive() != 0) {
         if (s.texture != 0) glDeleteTextures(1, &s.texture);
         if (s.mipTexture != 0) glDeleteTextures(1, &s.mipTexture);
@@ -26,7 +26,7 @@ void OpenGLRainbows::releaseSprite(int n) {
     s.uMax = s.vMax = 1.0f;
     s.plainU = s.plainV = -1.0f;
     s.highCells = false;
-    pixelCopies[static_cast<size_t>(n)].reset();
+    spriteStore.pixelCopy(n).reset();
     atlas.remove(n);
 }
 
@@ -46,7 +46,7 @@ bool OpenGLRainbows::loadSprite(int n, const char* path, uint32_t colourKey, boo
     PixelBuffer image;
     if (path == nullptr || !loadImageRgba(image, path, colourKey) || image.width == 0 || image.height == 0)
         return false;
-    SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    SpriteRecord& s = spriteStore.record(n);
     const bool font = n >= kFirstFontSprite;
     if (!createTexture(image, 0, 0, 0, 0, &s.texture, font ? nullptr : &s.mipTexture, font ? false : normalMap, font))
         return false;
@@ -68,9 +68,9 @@ bool OpenGLRainbows::grabSprite(int n, int x, int y, int w, int h) {
     const int32_t limit = maxTextureSize();
     w = std::min(w, limit);
     h = std::min(h, limit);
-    SpriteRecord& s = sprites[static_cast<size_t>(n)];
+    SpriteRecord& s = spriteStore.record(n);
     s.frameWidth = s.frameHeight = 0;
-    pixelCopies[static_cast<size_t>(n)].reset();
+    spriteStore.pixelCopy(n).reset();
     atlas.remove(n);
     const int32_t tw = textureSizeFor(w), th = textureSizeFor(h);
     auto bindTexture = [&s] { glBindTexture(GL_TEXTURE_2D, s.texture); };
@@ -112,18 +112,18 @@ bool OpenGLRainbows::grabSprite(int n, int x, int y, int w, int h) {
 
 void OpenGLRainbows::setSpriteFrameSize(int n, uint16_t frameWidth, uint16_t frameHeight) {
     if (!isSpriteNumber(n)) return;
-    sprites[static_cast<size_t>(n)].frameWidth = frameWidth;
-    sprites[static_cast<size_t>(n)].frameHeight = frameHeight;
+    spriteStore.record(n).frameWidth = frameWidth;
+    spriteStore.record(n).frameHeight = frameHeight;
 }
 
 void OpenGLRainbows::getSpriteSize(int n, int& w, int& h) const {
     w = h = 0;
     if (!isSpriteNumber(n)) return;
-    w = sprites[static_cast<size_t>(n)].width;
-    h = sprites[static_cast<size_t>(n)].height;
+    w = spriteStore.record(n).width;
+    h = spriteStore.record(n).height;
 }
 
 void OpenGLRainbows::setColourKeys(uint32_t spriteKey, uint32_t fontKey) {
-    spriteColourKey = spriteKey;
+    spriteStore.setColourKey(spriteKey);
     renderText.setFontColourKey(fontKey);
 }

@@ -13,18 +13,18 @@ void OpenGLRainbows::installDefaultFont(int font) {
     if (!isFontNumber(font)) return;
     const int n = kFirstFontSprite + font;
     releaseSprite(n);
-    RenderText::makeDefaultFont(sprites[static_cast<size_t>(n)]);
+    RenderText::makeDefaultFont(spriteStore.record(n));
 }
 
 FontCell OpenGLRainbows::getFontCharSize(int font) const {
     if (!isFontNumber(font)) return {};
-    return fontCellSize(sprites[static_cast<size_t>(kFirstFontSprite + font)]);
+    return fontCellSize(spriteStore.record(kFirstFontSprite + font));
 }
 
 void OpenGLRainbows::printText(int font, const char* text, float x, float y, float z) {
     if (!isFontNumber(font) || text == nullptr || *text == '\0') return;
     const int n = kFirstFontSprite + font;
-    renderText.layout(sprites[static_cast<size_t>(n)], text, x, y, z);
+    renderText.layout(spriteStore.record(n), text, x, y, z);
     bindSprite(n, -1, false, nullptr, TextureWrap::clampToEdge);
     drawVertexBuffer(GL_TRIANGLE_STRIP);
 }

@@ -60,7 +60,7 @@ private:
 void drawSprite3D(OpenGLRainbows& r, int sprite, float x, float y, float z, float scale) {
     if (!isSpriteNumber(sprite)) return;
     const BillboardAxes axes = billboardAxes();
-    const SpriteRecord& s = r.sprites[static_cast<size_t>(sprite)];
+    const SpriteRecord& s = r.sprites().record(sprite);
     if (s.width == 0) return;
     // A billboard takes no light, as text does: whatever normal the last
     // draw left current would otherwise decide its colour. Fog still applies.
@@ -89,7 +89,7 @@ void printText3D(OpenGLRainbows& r, int font, const char* text, float x, float y
     const CapabilityOff noLighting(GL_LIGHTING);
     const BillboardAxes axes = billboardAxes();
     const int32_t fontSprite = kFirstFontSprite + font;
-    const SpriteRecord& f = r.sprites[static_cast<size_t>(fontSprite)];
+    const SpriteRecord& f = r.sprites().record(fontSprite);
     // The text is UTF-8, a cell a character, as the 2D text draws it.
     const size_t bytes = std::strlen(text);
     const auto length = static_cast<int32_t>(utf8Count(text, bytes));

@@ -158,7 +158,7 @@ void texCoordsAt(ArrayBase base, size_t offset, GLsizei stride = kStride) {
 
 uint32_t spriteTexture(const OpenGLRainbows& r, int32_t sprite, const uint32_t* textureIds) {
     if (textureIds != nullptr) return textureIds[sprite];
-    const SpriteRecord& s = r.sprites[static_cast<size_t>(sprite)];
+    const SpriteRecord& s = r.sprites().record(sprite);
     return r.boundUsesMipTexture != 0 ? s.mipTexture : s.texture;
 }
 

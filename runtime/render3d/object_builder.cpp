@@ -179,7 +179,7 @@ uint8_t Rainbows3D::loadObject(const char* fileName, int64_t n, const char* requ
     if (s == nullptr || fileName == nullptr) return 0;
     s->clear();
     if (beginsWithObjectSetSignature(fileName)) {
-        return loadObjectSet(fileName, *s, renderer != nullptr ? renderer->spriteColourKey : 0, requestedName);
+        return loadObjectSet(fileName, *s, renderer != nullptr ? renderer->sprites().colourKey() : 0, requestedName);
     }
     try {
         MeshObjectX& mesh = singleMesh(*s);

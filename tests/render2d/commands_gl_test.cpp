@@ -75,12 +75,12 @@ TEST_F(Commands, ZoomedSpritesGrowAboutTheirCentre) {
 TEST_F(Commands, AnimationSizesAreRangeChecked) {
     makeSprite(22, 4, 4, std::vector<uint32_t>(16, kOpaque | kRed));
     setAnimSize(22, 2, 2);
-    EXPECT_EQ(r().sprites[22].frameWidth, 2);
+    EXPECT_EQ(r().sprites().record(22).frameWidth, 2);
     setAnimSize(22, 70000, 2);
     setAnimSize(22, -1, 2);
-    EXPECT_EQ(r().sprites[22].frameWidth, 2);
+    EXPECT_EQ(r().sprites().record(22).frameWidth, 2);
     setAnimSize(23, 2, 2);  // empty sprite: nothing
-    EXPECT_EQ(r().sprites[23].frameWidth, 0);
+    EXPECT_EQ(r().sprites().record(23).frameWidth, 0);
 }
 
 TEST_F(Commands, ScreenAndFrameQueries) {

@@ -41,7 +41,7 @@ TEST_F(GlDrawing, LinesSetBothEndPixels) {
 }
 
 TEST_F(GlDrawing, TheKeyColourIsVisibleOpaqueAndHiddenWhenBlending) {
-    const uint32_t key = r().spriteColourKey;
+    const uint32_t key = r().sprites().colourKey();
     r().fillRect(0, 0, 10, 10, key);
     EXPECT_EQ(px(5, 5), key);
     setAlphaMode(-1.0);
@@ -93,7 +93,7 @@ TEST_F(GlDrawing, SpriteRecordsOfLoadedPictures) {
     };
     for (const Case& c : {Case{1, 1, 16, 16}, Case{16, 17, 16, 32}, Case{33, 2, 64, 16}}) {
         makeSprite(11, c.w, c.h, std::vector<uint32_t>(static_cast<size_t>(c.w * c.h), kOpaque));
-        const SpriteRecord& s = r().sprites[11];
+        const SpriteRecord& s = r().sprites().record(11);
         EXPECT_EQ(s.textureWidth, c.tw);
         EXPECT_EQ(s.textureHeight, c.th);
         EXPECT_EQ(s.width, c.w);
@@ -101,8 +101,8 @@ TEST_F(GlDrawing, SpriteRecordsOfLoadedPictures) {
         EXPECT_NE(s.mipTexture, 0u);  // user sprites always get the mip-mapped copy
     }
     EXPECT_FALSE(r().loadSprite(11, "", 0xFFFFFFFF, false));
-    EXPECT_EQ(r().sprites[11].width, 0);
-    EXPECT_EQ(r().sprites[11].texture, 0u);
+    EXPECT_EQ(r().sprites().record(11).width, 0);
+    EXPECT_EQ(r().sprites().record(11).texture, 0u);
 }
 
 TEST_F(GlDrawing, ASecondSpriteBindDoesNotLingerOnLaterDraws) {

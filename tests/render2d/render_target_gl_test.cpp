@@ -36,8 +36,8 @@ TEST_P(RenderTargets, DrawingLandsInTheSpriteAndTheScreenIsKept) {
     r().getSpriteSize(100, w, h);
     EXPECT_EQ(w, 40);
     EXPECT_EQ(h, 30);
-    EXPECT_EQ(r().sprites[100].textureWidth, 64);
-    EXPECT_EQ(r().sprites[100].textureHeight, 32);
+    EXPECT_EQ(r().sprites().record(100).textureWidth, 64);
+    EXPECT_EQ(r().sprites().record(100).textureHeight, 32);
 
     r().useRenderTarget(1);
     EXPECT_EQ(r().currentTarget, 1);
@@ -84,9 +84,9 @@ TEST_P(RenderTargets, TexturesFollowThePowerOfTwoRuleOfEveryTexture) {
     };
     for (const Case& c : {Case{1, 1, 16, 16}, Case{640, 480, 1024, 512}, Case{17, 16, 32, 16}}) {
         r().createRenderTarget(4, 104, c.w, c.h);
-        EXPECT_EQ(r().sprites[104].textureWidth, c.tw) << c.w;
-        EXPECT_EQ(r().sprites[104].textureHeight, c.th) << c.h;
-        EXPECT_FLOAT_EQ(r().sprites[104].uMax, static_cast<float>(c.w) / static_cast<float>(c.tw));
+        EXPECT_EQ(r().sprites().record(104).textureWidth, c.tw) << c.w;
+        EXPECT_EQ(r().sprites().record(104).textureHeight, c.th) << c.h;
+        EXPECT_FLOAT_EQ(r().sprites().record(104).uMax, static_cast<float>(c.w) / static_cast<float>(c.tw));
     }
 }
 
@@ -96,7 +96,7 @@ TEST_P(RenderTargets, TargetsNeverCreatedOrOutOfRangeAreIgnored) {
         EXPECT_EQ(r().currentTarget, -1) << n;
     }
     r().createRenderTarget(40, 102, 10, 10);
-    EXPECT_EQ(r().sprites[102].width, 0);
+    EXPECT_EQ(r().sprites().record(102).width, 0);
 }
 
 TEST_P(RenderTargets, SwitchingTargetsKeepsBothImages) {

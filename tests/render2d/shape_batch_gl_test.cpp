@@ -70,7 +70,7 @@ int differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 
 TEST_F(ShapeBatchDrawing, DrawsThePixelsOfTheCommandsDrawnAtOnce) {
     if (contextMissing()) GTEST_SKIP() << "needs a display";
-    ASSERT_GE(r().sprites[kFirstFontSprite + 1].plainU, 0.0f);
+    ASSERT_GE(r().sprites().record(kFirstFontSprite + 1).plainU, 0.0f);
     for (const int font : {0, 1}) {
         setFont(font);
         for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
@@ -148,10 +148,10 @@ TEST_F(ShapeBatchDrawing, LeavesTheStateOfTheViewItWasOpenedIn) {
 // A picture grabbed into the font's sprite holds no white texels.
 TEST_F(ShapeBatchDrawing, AFontGrabbedAnewHasNoWhiteTexels) {
     if (contextMissing()) GTEST_SKIP() << "needs a display";
-    ASSERT_GE(r().sprites[kFirstFontSprite + 1].plainU, 0.0f);
+    ASSERT_GE(r().sprites().record(kFirstFontSprite + 1).plainU, 0.0f);
     ASSERT_TRUE(r().grabSprite(kFirstFontSprite + 1, 0, 0, 100, 50));
-    EXPECT_LT(r().sprites[kFirstFontSprite + 1].plainU, 0.0f);
-    EXPECT_LT(r().sprites[kFirstFontSprite + 1].plainV, 0.0f);
+    EXPECT_LT(r().sprites().record(kFirstFontSprite + 1).plainU, 0.0f);
+    EXPECT_LT(r().sprites().record(kFirstFontSprite + 1).plainV, 0.0f);
 }
 
 // Anything else that draws while shapes are gathered draws after them.

@@ -19,7 +19,7 @@ TEST_F(WindowCreation, FreshObjectHasTheDefaults) {
     OpenGLRainbows r;
     EXPECT_EQ(r.currentTarget, -1);
     EXPECT_EQ(r.globalAlpha, 0.0f);
-    EXPECT_EQ(r.spriteColourKey, 0x8000FFu);
+    EXPECT_EQ(r.sprites().colourKey(), 0x8000FFu);
     EXPECT_EQ(r.text().fontColourKey(), 0u);
     EXPECT_EQ(r.smoothing, 1);
     EXPECT_EQ(r.window().handle(), 0u);

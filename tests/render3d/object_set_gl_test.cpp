@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(ObjectSets, ASetFillsOneSlotWithItsModelsAndTextures) {
-    ASSERT_EQ(loadObjectSet(writeIndex(kGoodIndex()).c_str(), slot, r().spriteColourKey), 1);
+    ASSERT_EQ(loadObjectSet(writeIndex(kGoodIndex()).c_str(), slot, r().sprites().colourKey()), 1);
     EXPECT_EQ(slot.used, 1);
     EXPECT_EQ(slot.isSet, 1);
     ASSERT_EQ(slot.textures.count, 2);
@@ -136,13 +136,13 @@ TEST_F(ObjectSets, TexturesAreReadAsBmpOrPngByTheirContentAndNeverAsJpeg) {
     ASSERT_EQ(loadObjectSet(writeIndex("[textures]\r\ncount=2\r\n1=png_named.bmp\r\n2=stone.jpg\r\n"
                                        "[objects]\r\ncount=1\r\n1=one.ddd\r\n1ta=1\r\n1tb=2\r\n")
                                 .c_str(),
-                            slot, r().spriteColourKey),
+                            slot, r().sprites().colourKey()),
               1);
     ASSERT_EQ(slot.textures.count, 2);
     EXPECT_EQ(glIsTexture(slot.textures.data[0]), GL_TRUE) << "a PNG under a BMP name";
     EXPECT_EQ(slot.textures.data[1], 0u) << "a JPEG";
     // The same JPEG is a picture a sprite may be.
-    EXPECT_TRUE(r().loadSprite(7, jpeg.c_str(), r().spriteColourKey, false));
+    EXPECT_TRUE(r().loadSprite(7, jpeg.c_str(), r().sprites().colourKey(), false));
 }
 
 TEST_F(ObjectSets, EmptyAndDamagedIndexesAndModelsThatDoNotRead) {
@@ -163,7 +163,7 @@ TEST_F(ObjectSets, EmptyAndDamagedIndexesAndModelsThatDoNotRead) {
         {"a model that is not one", "[objects]\r\ncount=2\r\n1=wall.png\r\n2=two.ddd\r\n", 2, 0, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(loadObjectSet(writeIndex(c.body).c_str(), slot, r().spriteColourKey), 1) << c.name;
+        EXPECT_EQ(loadObjectSet(writeIndex(c.body).c_str(), slot, r().sprites().colourKey()), 1) << c.name;
         EXPECT_EQ(slot.used, 1) << c.name;
         EXPECT_EQ(slot.meshes.count, c.meshes) << c.name;
         EXPECT_EQ(slot.textures.count, c.textures) << c.name;
@@ -175,10 +175,10 @@ TEST_F(ObjectSets, EmptyAndDamagedIndexesAndModelsThatDoNotRead) {
         EXPECT_EQ(withTriangles, c.meshesWithTriangles) << c.name;
     }
     // The missing image's texture is 0: drawn untextured.
-    loadObjectSet(writeIndex(cases[2].body).c_str(), slot, r().spriteColourKey);
+    loadObjectSet(writeIndex(cases[2].body).c_str(), slot, r().sprites().colourKey());
     EXPECT_EQ(slot.textures.data[0], 0u);
     // The model after the missing one is there, with its own triangles.
-    loadObjectSet(writeIndex(cases[3].body).c_str(), slot, r().spriteColourKey);
+    loadObjectSet(writeIndex(cases[3].body).c_str(), slot, r().sprites().colourKey());
     EXPECT_EQ(slot.meshes.data[1].frames.count, 0);
     EXPECT_EQ(slot.meshes.data[2].frames.data[0].triangles.count, 6);
 }
