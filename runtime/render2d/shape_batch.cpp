@@ -67,15 +67,22 @@ const std::vector<ShapeVertex>& ShapeBatch::vertexList() {
 
 void ShapeBatch::sampleWhite(const ShapeTexture& white) {
     for (size_t i = 0; i < runs.size(); ++i) {
-        ShapeRun& run = runs[i];
-        if (run.textured) continue;
-        run.textured = true;
-        run.texture = white;
-        for (ShapeVertex& v : runVertices[i]) {
-            v.u = white.plainU;
-            v.v = white.plainV;
-        }
+        if (!runs[i].textured) takeOver(i, white);
     }
+}
+
+void ShapeBatch::takeOver(size_t i, const ShapeTexture& white) {
+    runs[i].textured = true;
+    runs[i].texture = white;
+    for (ShapeVertex& v : runVertices[i]) v = onRun(v, runs[i]);
+}
+
+ShapeVertex ShapeBatch::onRun(ShapeVertex v, const ShapeRun& run) {
+    if (run.textured) {
+        v.u = run.texture.plainU;
+        v.v = run.texture.plainV;
+    }
+    return v;
 }
 
 bool ShapeBatch::scissorTakes(const ShapeRun& run, const PixelArea& pixels, bool cut) const {
@@ -144,13 +151,7 @@ void ShapeBatch::plainQuad(const PixelArea& pixels, const Corner (&at)[4], const
     ShapeRun& run = runs[i];
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);
     ShapeVertex corners[4];
-    for (int k = 0; k < 4; ++k) corners[k] = coloured(at[k].x, at[k].y, rgba);
-    if (run.textured) {
-        for (ShapeVertex& c : corners) {
-            c.u = run.texture.plainU;
-            c.v = run.texture.plainV;
-        }
-    }
+    for (int k = 0; k < 4; ++k) corners[k] = onRun(coloured(at[k].x, at[k].y, rgba), run);
     std::vector<ShapeVertex>& list = runVertices[i];
     for (const int k : {0, 1, 2, 0, 2, 3}) list.push_back(corners[k]);
     run.count += 6;
@@ -187,14 +188,9 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
     const float fbx = static_cast<float>(bx) + shift, fby = static_cast<float>(by) + shift;
     // The end pixel: a line of one pixel's length that starts in it and ends
     // in the next, which the diamond-exit rule draws as that pixel alone.
-    for (ShapeVertex v : {coloured(fax, fay, rgba), coloured(fbx, fby, rgba), coloured(fbx, fby, rgba),
-                          coloured(fbx + 1.0f, fby, rgba)}) {
-        if (run.textured) {
-            v.u = run.texture.plainU;
-            v.v = run.texture.plainV;
-        }
-        runVertices[i].push_back(v);
-    }
+    for (const ShapeVertex& v : {coloured(fax, fay, rgba), coloured(fbx, fby, rgba), coloured(fbx, fby, rgba),
+                                 coloured(fbx + 1.0f, fby, rgba)})
+        runVertices[i].push_back(onRun(v, run));
     run.count += 4;
     return true;
 }
@@ -230,15 +226,7 @@ void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], c
     ShapeRun& run = runs[i];
     std::vector<ShapeVertex>& list = runVertices[i];
     run.quads = true;
-    if (!run.textured) {
-        // Plain fills taken over: they sample the white texels from now on.
-        run.textured = true;
-        run.texture = texture;
-        for (ShapeVertex& v : list) {
-            v.u = texture.plainU;
-            v.v = texture.plainV;
-        }
-    }
+    if (!run.textured) takeOver(i, texture);  // plain fills sample the white texels from now on
     for (const int k : {0, 1, 2}) list.push_back(placed[k]);
     for (const int k : second) list.push_back(placed[k]);
     run.count += 6;

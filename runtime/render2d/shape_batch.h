@@ -133,6 +133,10 @@ private:
     void plainQuad(const PixelArea& pixels, const Corner (&at)[4], const uint8_t (&rgba)[4]);
     // Turns the plain runs into runs of `white`, sampling its white texels.
     void sampleWhite(const ShapeTexture& white);
+    // Turns plain run i into a run of `white`.
+    void takeOver(size_t i, const ShapeTexture& white);
+    // A plain-coloured vertex as the run draws it: on its white texel where it is textured.
+    static ShapeVertex onRun(ShapeVertex v, const ShapeRun& run);
     // Whether the run's scissor lets a shape with these pixels join it.
     bool scissorTakes(const ShapeRun& run, const PixelArea& pixels, bool cut) const;
 
