@@ -184,10 +184,6 @@ public:
     int32_t viewportWidth = 0;
     int32_t viewportHeight = 0;
     int32_t portrait = 0;
-    bool clearPending = false;      // the back buffer is still to be cleared for this frame
-    ClearState pendingClearState;  // what that clear clears with
-    bool depthClearPending = false;     // the depth buffer is still to be cleared
-    ClearState pendingDepthClearState;  // what that depth clear clears with
 
 private:
     // Carries out the clear showScreen left pending, with the state it would
@@ -259,6 +255,10 @@ private:
     bool shapesInterrupted = false;      // another command used GL since the last clip area
     bool drawingShapes = false;
     bool clipsAsViewports = false;  // a rotated view: each clip area is set as a viewport
+    bool clearPending = false;      // the back buffer is still to be cleared for this frame
+    ClearState pendingClearState;  // what that clear clears with
+    bool depthClearPending = false;     // the depth buffer is still to be cleared
+    ClearState pendingDepthClearState;  // what that depth clear clears with
 };
 
 // --- 2D view commands ----------------------------------------------------
