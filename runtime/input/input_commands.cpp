@@ -28,7 +28,7 @@ JoystickState readJoystick(int index) {
 
 bool portrait() {
     OpenGLRainbows* r = renderObject();
-    return r != nullptr && r->portrait != 0;
+    return r != nullptr && r->view().portrait();
 }
 
 int windowWidth() {

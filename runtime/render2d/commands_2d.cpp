@@ -46,10 +46,11 @@ void setViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
 void getViewport(int32_t& x, int32_t& y, int32_t& w, int32_t& h) {
     x = y = w = h = 0;
     if (const OpenGLRainbows* r = renderObject()) {
-        x = r->viewportX;
-        y = r->viewportY;
-        w = r->viewportWidth;
-        h = r->viewportHeight;
+        const RenderView& view = r->view();
+        x = view.x();
+        y = view.y();
+        w = view.width();
+        h = view.height();
     }
 }
 
@@ -66,8 +67,8 @@ void getScreenSize(int32_t& w, int32_t& h) {
     w = h = 0;
     if (const OpenGLRainbows* r = renderObject()) {
         const RenderWindow& window = r->window();
-        w = r->portrait != 0 ? window.height() : window.width();
-        h = r->portrait != 0 ? window.width() : window.height();
+        w = r->view().portrait() ? window.height() : window.width();
+        h = r->view().portrait() ? window.width() : window.height();
     }
 }
 

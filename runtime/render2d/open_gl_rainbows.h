@@ -12,6 +12,7 @@
 #include "runtime/render2d/polygon_batch.h"
 #include "runtime/render2d/render_target.h"
 #include "runtime/render2d/render_text.h"
+#include "runtime/render2d/render_view.h"
 #include "runtime/render2d/render_window.h"
 #include "runtime/render2d/shape_batch.h"
 #include "runtime/render2d/shape_vertex_buffer.h"
@@ -67,7 +68,11 @@ public:
     void clearScreen();
     // Turns the screen by 90 degrees on the window from the next view set:
     // it is then `height` wide and `width` tall. No command turns it.
-    void setPortrait(bool on) { portrait = on ? 1 : 0; }
+    void setPortrait(bool on) { renderView.setPortrait(on); }
+    const RenderView& view() const { return renderView; }
+    // Takes back the view a SavedDrawState kept, once it has put the GL state
+    // of that view back.
+    void restoreKeptView(const RenderView& kept) { renderView = kept; }
 
     // --- Drawing with GL directly -----------------------------------------
     // Every command of the render object first carries out what is left
@@ -176,14 +181,8 @@ public:
     int32_t boundSprite = -1;
     int32_t boundSecondSprite = -1;
     uint32_t boundUsesMipTexture = 0;
-    float globalAlpha = 0.0f;
     int32_t currentTarget = -1;
     uint8_t smoothing = 1;
-    int32_t viewportX = 0;
-    int32_t viewportY = 0;
-    int32_t viewportWidth = 0;
-    int32_t viewportHeight = 0;
-    int32_t portrait = 0;
 
 private:
     // Carries out the clear showScreen left pending, with the state it would
@@ -248,6 +247,7 @@ private:
     void drawInClipViewport(Draw draw);
 
     RenderWindow renderWindow;
+    RenderView renderView;  // the viewport, the screen's turn and the global alpha
     SpriteStore spriteStore;  // the sprites' and fonts' records, alpha copies and key colour
     RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws
     FrameLimiter limiter;  // the present's wait for the frame's due time

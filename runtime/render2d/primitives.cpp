@@ -22,7 +22,7 @@ void centredVertex(int x, int y) {
 }  // namespace
 
 int OpenGLRainbows::primitiveColour(uint32_t colour) {
-    const auto alpha = colour == spriteStore.colourKey() ? 0 : static_cast<int>(255.0f * globalAlpha);
+    const auto alpha = colour == spriteStore.colourKey() ? 0 : static_cast<int>(255.0f * renderView.globalAlpha());
     glColor4ub(static_cast<GLubyte>(colour & 255), static_cast<GLubyte>((colour >> 8) & 255),
                static_cast<GLubyte>((colour >> 16) & 255), static_cast<GLubyte>(alpha));
     return alpha;
@@ -41,7 +41,7 @@ int OpenGLRainbows::beginPrimitive(uint32_t colour) {
 
 void OpenGLRainbows::endPrimitive() {
     glEnable(GL_ALPHA_TEST);
-    glColor4f(1.0f, 1.0f, 1.0f, globalAlpha);
+    glColor4f(1.0f, 1.0f, 1.0f, renderView.globalAlpha());
 }
 
 void OpenGLRainbows::drawPoint(int x, int y, uint32_t colour) {
@@ -123,7 +123,7 @@ void OpenGLRainbows::addPolygonVertex(float x, float y, float u, float v, uint32
         vertex.g = static_cast<uint8_t>((colour >> 8) & 255);
         vertex.b = static_cast<uint8_t>((colour >> 16) & 255);
     }
-    vertex.a = colour == spriteStore.colourKey() ? 0 : static_cast<uint8_t>(255.0f * globalAlpha);
+    vertex.a = colour == spriteStore.colourKey() ? 0 : static_cast<uint8_t>(255.0f * renderView.globalAlpha());
     if (polygon.restartPending) {
         list.data[list.count++] = vertex;
         polygon.restartPending = false;
@@ -152,7 +152,7 @@ void OpenGLRainbows::endPolygon() {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(PolygonVertex), &list.data[0].u);
     }
-    if (polygon.colourArray || globalAlpha != 1.0f) {
+    if (polygon.colourArray || renderView.globalAlpha() != 1.0f) {
         polygon.colourArray = true;
         glEnable(GL_COLOR_MATERIAL);
         glEnable(GL_DITHER);
@@ -165,7 +165,7 @@ void OpenGLRainbows::endPolygon() {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     if (polygon.colourArray) {
-        glColor4f(1.0f, 1.0f, 1.0f, globalAlpha);
+        glColor4f(1.0f, 1.0f, 1.0f, renderView.globalAlpha());
         glDisableClientState(GL_COLOR_ARRAY);
         glShadeModel(GL_FLAT);
         glDisable(GL_DITHER);

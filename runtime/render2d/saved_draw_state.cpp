@@ -7,19 +7,15 @@
 #include "runtime/render2d/open_gl_rainbows.h"
 
 SavedDrawState::RendererFields::RendererFields(const OpenGLRainbows& r)
-    : viewport{r.viewportX, r.viewportY, r.viewportWidth, r.viewportHeight}, currentTarget(r.currentTarget),
+    : view(r.view()), currentTarget(r.currentTarget),
       boundSprite(r.boundSprite), boundSecondSprite(r.boundSecondSprite), boundUsesMipTexture(r.boundUsesMipTexture),
-      globalAlpha(r.globalAlpha), smoothing(r.smoothing) {}
+      smoothing(r.smoothing) {}
 
 void SavedDrawState::RendererFields::restore(OpenGLRainbows& r) const {
-    r.viewportX = viewport[0];
-    r.viewportY = viewport[1];
-    r.viewportWidth = viewport[2];
-    r.viewportHeight = viewport[3];
+    r.restoreKeptView(view);
     r.boundSprite = boundSprite;
     r.boundSecondSprite = boundSecondSprite;
     r.boundUsesMipTexture = boundUsesMipTexture;
-    r.globalAlpha = globalAlpha;
     r.smoothing = smoothing;
 }
 

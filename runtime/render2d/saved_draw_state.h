@@ -5,6 +5,8 @@
 #include <array>    // Required for: std::array
 #include <cstdint>  // Required for: fixed-width fields
 
+#include "runtime/render2d/render_view.h"
+
 class OpenGLRainbows;
 
 // Saves the render object's view, render target and 2D settings, every GL
@@ -22,12 +24,11 @@ private:
     struct RendererFields {
         explicit RendererFields(const OpenGLRainbows& r);
         void restore(OpenGLRainbows& r) const;
-        std::array<int32_t, 4> viewport;
+        RenderView view;
         int32_t currentTarget;
         int32_t boundSprite;
         int32_t boundSecondSprite;
         uint32_t boundUsesMipTexture;
-        float globalAlpha;
         uint8_t smoothing;
     };
 

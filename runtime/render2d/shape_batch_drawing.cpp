@@ -56,13 +56,13 @@ private:
 
 void OpenGLRainbows::startShapeBatch() {
     endShapeBatch();
-    shapeBase = {viewportX, viewportY, viewportWidth, viewportHeight};
+    shapeBase = {renderView.x(), renderView.y(), renderView.width(), renderView.height()};
     shapesInterrupted = false;
     // A rotated view is cut by viewports, as the immediate commands expect.
-    clipsAsViewports = portrait != 0 && currentTarget == -1;
+    clipsAsViewports = renderView.portrait() && currentTarget == -1;
     if (clipsAsViewports) return;
     shapes.start();
-    shapes.setClip(0, 0, viewportWidth, viewportHeight);
+    shapes.setClip(0, 0, renderView.width(), renderView.height());
 }
 
 void OpenGLRainbows::clipShapeBatch(int x, int y, int w, int h) {
@@ -94,7 +94,7 @@ void OpenGLRainbows::shapeColour(uint32_t colour, uint8_t (&rgba)[4]) const {
     rgba[0] = static_cast<uint8_t>(colour & 255);
     rgba[1] = static_cast<uint8_t>((colour >> 8) & 255);
     rgba[2] = static_cast<uint8_t>((colour >> 16) & 255);
-    rgba[3] = colour == spriteStore.colourKey() ? 0 : static_cast<uint8_t>(static_cast<int>(255.0f * globalAlpha));
+    rgba[3] = colour == spriteStore.colourKey() ? 0 : static_cast<uint8_t>(static_cast<int>(255.0f * renderView.globalAlpha()));
 }
 
 void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
@@ -132,7 +132,7 @@ void OpenGLRainbows::gatherLine(int x1, int y1, int x2, int y2, uint32_t colour)
 void OpenGLRainbows::gatherText(int font, const char* text, float x, float y) {
     if (!isFontNumber(font) || text == nullptr || *text == '\0') return;
     // Text takes the current colour, white with the global alpha.
-    if (globalAlpha != 1.0f) {
+    if (renderView.globalAlpha() != 1.0f) {
         drawInClipViewport([&] { printText(font, text, x, y, 0.0f); });
         return;
     }
@@ -152,7 +152,7 @@ void OpenGLRainbows::gatherText(int font, const char* text, float x, float y) {
 
 void OpenGLRainbows::gatherSprite(int n, int x, int y, int w, int h) {
     if (!isSpriteNumber(n)) return;
-    if (globalAlpha != 1.0f) {
+    if (renderView.globalAlpha() != 1.0f) {
         drawInClipViewport([&] { drawSpriteStretched(n, x, y, w, h); });
         return;
     }
@@ -257,7 +257,7 @@ void OpenGLRainbows::drawShapesNow() {
     if (scissorOn) glDisable(GL_SCISSOR_TEST);
     if (textureOn) glDisable(GL_TEXTURE_2D);
     if (alphaTest != 1) glEnable(GL_ALPHA_TEST);
-    glColor4f(1.0f, 1.0f, 1.0f, globalAlpha);
+    glColor4f(1.0f, 1.0f, 1.0f, renderView.globalAlpha());
     shapes.clear();
     drawingShapes = false;
 }

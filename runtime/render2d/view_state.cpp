@@ -40,16 +40,13 @@ void setFixed2DState() {
 
 void OpenGLRainbows::setViewport(int x, int y, int w, int h) {
     drawGatheredShapes();
-    bool rotated = portrait != 0 && currentTarget == -1;
+    bool rotated = renderView.portrait() && currentTarget == -1;
     const int32_t width = renderWindow.width(), height = renderWindow.height();
     if (w <= 0 || h <= 0) {
         w = rotated ? height : width;
         h = rotated ? width : height;
     }
-    viewportX = x;
-    viewportY = y;
-    viewportWidth = w;
-    viewportHeight = h;
+    renderView.setRect(x, y, w, h);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -73,7 +70,7 @@ void OpenGLRainbows::setViewport(int x, int y, int w, int h) {
 void OpenGLRainbows::restoreOpaqueDrawing() {
     glDisable(GL_BLEND);
     glEnable(GL_ALPHA_TEST);
-    globalAlpha = 1.0f;
+    renderView.setGlobalAlpha(1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
@@ -92,7 +89,7 @@ void OpenGLRainbows::setAlphaMode(double mode) {
         glBlendFunc(GL_SRC_ALPHA, a > 0.0f ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         alpha = std::min(a > 0.0f ? a : -a, 1.0f);
     }
-    globalAlpha = alpha;
+    renderView.setGlobalAlpha(alpha);
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
 }
 

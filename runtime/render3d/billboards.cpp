@@ -143,7 +143,7 @@ void printText3D(OpenGLRainbows& r, int font, const char* text, float x, float y
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, r.viewportWidth, r.viewportHeight, 0.0, -1.0, 1.0);
+    glOrtho(0.0, r.view().width(), r.view().height(), 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

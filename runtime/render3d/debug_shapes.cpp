@@ -29,7 +29,7 @@ public:
     }
     ~DebugShapeState() {
         glDisable(smooth);
-        glColor4f(1.0f, 1.0f, 1.0f, engine.renderer != nullptr ? engine.renderer->globalAlpha : 1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, engine.renderer != nullptr ? engine.renderer->view().globalAlpha() : 1.0f);
         glDisable(GL_COLOR_MATERIAL);
         if (engine.lightMask != 0) glEnable(GL_LIGHTING);
         glPopMatrix();
@@ -63,7 +63,7 @@ public:
         glDisable(GL_COLOR_MATERIAL);
         glPopMatrix();
         if (engine.lightMask != 0) glEnable(GL_LIGHTING);
-        glColor4f(1.0f, 1.0f, 1.0f, engine.renderer != nullptr ? engine.renderer->globalAlpha : 1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, engine.renderer != nullptr ? engine.renderer->view().globalAlpha() : 1.0f);
     }
     WireShapeState(const WireShapeState&) = delete;
     WireShapeState& operator=(const WireShapeState&) = delete;
@@ -185,7 +185,7 @@ void Rainbows3D::drawAxes(float x, float y, float z) {
     glDisable(GL_LINE_SMOOTH);
     glDisable(GL_COLOR_MATERIAL);
     if (textured) glEnable(GL_TEXTURE_2D);
-    glColor4f(1.0f, 1.0f, 1.0f, renderer != nullptr ? renderer->globalAlpha : 1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, renderer != nullptr ? renderer->view().globalAlpha() : 1.0f);
     glPopMatrix();
 }
 

@@ -344,7 +344,7 @@ void Rainbows3D::drawMesh(MeshObjectX* mesh, int32_t frameA, int32_t frameB, flo
         if (sphereInFrustum(centre[0], centre[1], centre[2], frame.boundRadius * scale) == 0) return;
     }
     r.beginRawGl(OpenGLRainbows::RawGl::draws);
-    glColor4f(1.0f, 1.0f, 1.0f, r.globalAlpha);
+    glColor4f(1.0f, 1.0f, 1.0f, r.view().globalAlpha());
 
     const bool special = specialLightOn != 0;
     if (special) {
@@ -454,7 +454,7 @@ void Rainbows3D::drawMesh(MeshObjectX* mesh, int32_t frameA, int32_t frameB, flo
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
     glPopMatrix();
-    glColor4f(1.0f, 1.0f, 1.0f, r.globalAlpha);
+    glColor4f(1.0f, 1.0f, 1.0f, r.view().globalAlpha());
 }
 
 // [SECTION] Shade texture

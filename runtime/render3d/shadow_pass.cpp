@@ -38,20 +38,13 @@ void popBothMatrices() {
 // Black at half alpha over every pixel whose stencil value is not 0.
 void darkenMarkedPixels(OpenGLRainbows& r) {
     r.setViewport(0, 0, 0, 0);
-    glEnable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    r.globalAlpha = kShadowAlpha;
-    glColor4f(1.0f, 1.0f, 1.0f, kShadowAlpha);
+    r.setAlphaMode(-kShadowAlpha);
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_NOTEQUAL, 0, kAllStencilBits);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     // The whole viewport just set, which is the whole window at any size.
-    r.fillRect(0, 0, r.viewportWidth, r.viewportHeight, kBlack);
-    glDisable(GL_BLEND);
-    glEnable(GL_ALPHA_TEST);
-    r.globalAlpha = 1.0f;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    r.fillRect(0, 0, r.view().width(), r.view().height(), kBlack);
+    r.restoreOpaqueDrawing();
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ uint32_t Rainbows3D::sphereInFrustum(float x, float y, float z, float radius) co
 // [SECTION] Projection
 
 bool Rainbows3D::setProjection(float nearDistance, float farDistance, float fovDegrees) {
-    if (renderer == nullptr || renderer->viewportHeight <= 0 || nearDistance == farDistance) return false;
+    if (renderer == nullptr || renderer->view().height() <= 0 || nearDistance == farDistance) return false;
     const float h = fovDegrees <= 0.0f ? std::tan(-fovDegrees * kPi / 360.0f) * nearDistance * kOrthographicScale
                                        : std::tan(fovDegrees * kPi / 360.0f) * nearDistance;
     if (h == 0.0f || !std::isfinite(h)) return false;
@@ -249,9 +249,10 @@ bool Rainbows3D::setProjection(float nearDistance, float farDistance, float fovD
     farPlane = farDistance;
 
     OpenGLRainbows& r = *renderer;
-    const double aspect = static_cast<double>(r.viewportWidth) / r.viewportHeight;
-    const int32_t vx = r.viewportX, vy = r.viewportY, vw = r.viewportWidth, vh = r.viewportHeight;
-    if (r.portrait == 0 || r.currentTarget != -1) {
+    const RenderView& view = r.view();
+    const double aspect = static_cast<double>(view.width()) / view.height();
+    const int32_t vx = view.x(), vy = view.y(), vw = view.width(), vh = view.height();
+    if (!view.portrait() || r.currentTarget != -1) {
         glViewport(vx, r.drawTargetHeight() - vh - vy, vw, vh);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -269,7 +270,7 @@ bool Rainbows3D::setProjection(float nearDistance, float farDistance, float fovD
     }
 
     r.beginRawGl(OpenGLRainbows::RawGl::usesDepth);
-    setFixed3DState(r.globalAlpha);
+    setFixed3DState(view.globalAlpha());
     viewMatrix = readMatrix(GL_MODELVIEW_MATRIX);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -79,7 +79,7 @@ PointerState pointerState() {
     input.mouseX = std::max(std::min(input.mouseX, renderer.window().width() - 1), 0);
     input.mouseY = std::max(std::min(input.mouseY, renderer.window().height() - 1), 0);
     PointerState p;
-    if (renderer.portrait != 0) {
+    if (renderer.view().portrait()) {
         p.x = input.mouseY;
         p.y = renderer.window().width() - 1 - input.mouseX;
     } else {

@@ -42,8 +42,8 @@ TEST_F(GlWindow, ViewportTurnsTopLeftRectanglesIntoGlCoordinates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x * 1000 + c.y);
         renderer->setViewport(c.x, c.y, c.w, c.h);
-        std::array<int32_t, 4> stored{renderer->viewportX, renderer->viewportY, renderer->viewportWidth,
-                                      renderer->viewportHeight};
+        const RenderView& view = renderer->view();
+        std::array<int32_t, 4> stored{view.x(), view.y(), view.width(), view.height()};
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(glViewportNow(), c.gl);
     }
@@ -64,7 +64,7 @@ TEST_F(GlWindow, ViewportRestoresTheFixed2DState) {
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(renderer->smoothing, 1);
-    EXPECT_EQ(renderer->globalAlpha, 1.0f);
+    EXPECT_EQ(renderer->view().globalAlpha(), 1.0f);
     EXPECT_EQ(renderer->boundSprite, -1);
 }
 
@@ -91,7 +91,7 @@ TEST_F(GlWindow, AlphaModeTable) {
             glGetIntegerv(GL_BLEND_DST, &dst);
             EXPECT_EQ(dst, c.dst);
         }
-        EXPECT_FLOAT_EQ(renderer->globalAlpha, c.alpha);
+        EXPECT_FLOAT_EQ(renderer->view().globalAlpha(), c.alpha);
     }
 }
 

@@ -18,7 +18,7 @@ protected:
 TEST_F(WindowCreation, FreshObjectHasTheDefaults) {
     OpenGLRainbows r;
     EXPECT_EQ(r.currentTarget, -1);
-    EXPECT_EQ(r.globalAlpha, 0.0f);
+    EXPECT_EQ(r.view().globalAlpha(), 0.0f);
     EXPECT_EQ(r.sprites().colourKey(), 0x8000FFu);
     EXPECT_EQ(r.text().fontColourKey(), 0u);
     EXPECT_EQ(r.smoothing, 1);
@@ -43,9 +43,9 @@ TEST_F(WindowCreation, MakesAShownWindowWithContextAndWholeViewport) {
     EXPECT_TRUE(video.contextCurrent());
     EXPECT_EQ(r.window().contextAlive(), 1);
     EXPECT_NEAR(r.frameLimiter().period(), 1000.0 / 60, 1e-12);
-    EXPECT_EQ(r.viewportWidth, 640);
-    EXPECT_EQ(r.viewportHeight, 480);
-    EXPECT_EQ(r.globalAlpha, 1.0f);
+    EXPECT_EQ(r.view().width(), 640);
+    EXPECT_EQ(r.view().height(), 480);
+    EXPECT_EQ(r.view().globalAlpha(), 1.0f);
 }
 
 TEST_F(WindowCreation, ZeroSizesAndDepthComeFromTheDesktop) {
@@ -94,7 +94,7 @@ TEST_F(WindowCreation, FullscreenKeepsWindowAndContextAndFallsBackWhenRefused) {
     EXPECT_EQ(r.window().handle(), window);
     EXPECT_TRUE(video.find(window)->fullscreen);
     EXPECT_EQ(r.window().fullscreen(), 1);
-    EXPECT_EQ(r.viewportWidth, 800);
+    EXPECT_EQ(r.view().width(), 800);
     EXPECT_TRUE(r.setScreen(0, 0, 0, 0));
     EXPECT_FALSE(video.find(window)->fullscreen);
     EXPECT_EQ(r.window().fullscreen(), 0);

@@ -131,7 +131,7 @@ protected:
         engine->setCullMode(cull);
         prepare(*engine);
         r().bindSprite(firstSprite, secondSprite, false);
-        glColor4f(1, 1, 1, r().globalAlpha);
+        glColor4f(1, 1, 1, r().view().globalAlpha());
         const DrawState before = snapshot();
         engine->drawObject(1, 0, frameB, t, interpolate);
         engine->drawObject(1, 0, frameB, t, interpolate);  // again, now with its GL names made

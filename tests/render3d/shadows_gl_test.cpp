@@ -108,7 +108,7 @@ TEST_F(Shadows, PassBeginsOnceAndItsEndRestoresThe3DState) {
     EXPECT_TRUE(enabled(GL_CULL_FACE));
     EXPECT_EQ(integer(GL_FRONT_FACE), GL_CW) << "cull mode 1 applied again";
     EXPECT_EQ(integer(GL_CULL_FACE_MODE), GL_BACK);
-    EXPECT_EQ(r().globalAlpha, 1.0f);
+    EXPECT_EQ(r().view().globalAlpha(), 1.0f);
     EXPECT_EQ(integer(GL_MODELVIEW_STACK_DEPTH), 1);
     EXPECT_EQ(integer(GL_PROJECTION_STACK_DEPTH), 1);
     GLint stencil = -1;

@@ -127,7 +127,7 @@ TEST_F(MovieCommands, AMovieLeavesTheProgramsViewAndDrawingStateAsItWas) {
     EXPECT_EQ((std::array{x, y, w, h}), (std::array{40, 30, 320, 200}));
     const OpenGLRainbows& renderer = *renderObject();
     EXPECT_EQ(renderer.smoothing, 0);
-    EXPECT_EQ(renderer.globalAlpha, 0.5f);
+    EXPECT_EQ(renderer.view().globalAlpha(), 0.5f);
     if (realWindow) {
         EXPECT_EQ(before.viewport, (std::array<GLint, 4>{40, 480 - 30 - 200, 320, 200}));
         EXPECT_TRUE(GlState::read() == before);

@@ -82,8 +82,8 @@ TEST_F(FrameCommands, ShowScreenPresentsAndRestoresThe2DState) {
     runtimeState().frameTime = 5.0;
     showScreen();
     EXPECT_EQ(video.swaps, swaps + 1);
-    EXPECT_EQ(r.globalAlpha, 1.0f);
-    EXPECT_EQ(r.viewportWidth, 640);
+    EXPECT_EQ(r.view().globalAlpha(), 1.0f);
+    EXPECT_EQ(r.view().width(), 640);
     EXPECT_EQ(runtimeState().previousFrameTime, 5.0);
     EXPECT_NE(runtimeState().frameTime, 5.0);
     EXPECT_EQ(inputDevices()->newFrame, 1);
@@ -95,7 +95,7 @@ TEST_F(FrameCommands, TheViewportCommandEndsTheShadowPassBeforeItSetsTheView) {
     setViewport(10, 10, 20, 20);
     EXPECT_EQ(engine.shadowPass, 0);
     // The end of the pass sets the whole window; the command's view comes after.
-    EXPECT_EQ(renderObject()->viewportWidth, 20);
+    EXPECT_EQ(renderObject()->view().width(), 20);
 }
 
 TEST_F(FrameCommands, PauseLoopSleepsUntilTheWindowIsActiveAgain) {
