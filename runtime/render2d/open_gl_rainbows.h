@@ -16,6 +16,7 @@
 #include "runtime/render2d/render_window.h"
 #include "runtime/render2d/shape_batch.h"
 #include "runtime/render2d/shape_vertex_buffer.h"
+#include "runtime/render2d/sprite_binding.h"
 #include "runtime/render2d/sprite_atlas.h"
 #include "runtime/render2d/sprite_drawing.h"
 #include "runtime/render2d/sprite_points.h"
@@ -70,9 +71,12 @@ public:
     // it is then `height` wide and `width` tall. No command turns it.
     void setPortrait(bool on) { renderView.setPortrait(on); }
     const RenderView& view() const { return renderView; }
-    // Takes back the view a SavedDrawState kept, once it has put the GL state
-    // of that view back.
-    void restoreKeptView(const RenderView& kept) { renderView = kept; }
+    // Takes back the view and the binding a SavedDrawState kept, once it has
+    // put the GL state they describe back.
+    void restoreKeptState(const RenderView& view, const SpriteBinding& binding) {
+        renderView = view;
+        spriteBinding = binding;
+    }
 
     // --- Drawing with GL directly -----------------------------------------
     // Every command of the render object first carries out what is left
@@ -109,7 +113,8 @@ public:
     enum class TextureWrap : uint8_t { repeat, clampToEdge };
     void bindSprite(int sprite, int secondSprite, bool useMipTexture, const uint32_t* idTable = nullptr,
                     TextureWrap wrap = TextureWrap::repeat);
-    void setSmoothing(uint8_t flag);
+    void setSmoothing(uint8_t flag) { spriteBinding.setSmoothing(flag); }
+    const SpriteBinding& binding() const { return spriteBinding; }
     void applySmoothing();
     void drawSprite(int n, int x, int y);
     void drawSpriteStretched(int n, int x, int y, int w, int h);
@@ -178,11 +183,7 @@ public:
     SpritePoints spritePoints;  // drawSprite's point path while it is on
     ShapeBatch shapes;          // shapes gathered between startShapeBatch and endShapeBatch
     ShapeVertexBuffer shapeVertexBuffer;  // what the gathered shapes are drawn from
-    int32_t boundSprite = -1;
-    int32_t boundSecondSprite = -1;
-    uint32_t boundUsesMipTexture = 0;
     int32_t currentTarget = -1;
-    uint8_t smoothing = 1;
 
 private:
     // Carries out the clear showScreen left pending, with the state it would
@@ -248,6 +249,7 @@ private:
 
     RenderWindow renderWindow;
     RenderView renderView;  // the viewport, the screen's turn and the global alpha
+    SpriteBinding spriteBinding;  // what the last bind left on the texture units, and smoothing
     SpriteStore spriteStore;  // the sprites' and fonts' records, alpha copies and key colour
     RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws
     FrameLimiter limiter;  // the present's wait for the frame's due time

@@ -99,8 +99,8 @@ void OpenGLRainbows::startPolygon(int sprite, int mode) {
     polygon.colourArray = false;
     polygon.restartPending = false;
     polygon.mode = mode;
-    if (boundSprite >= 0) {
-        const SpriteRecord& s = spriteStore.record(boundSprite);
+    if (spriteBinding.sprite() >= 0) {
+        const SpriteRecord& s = spriteStore.record(spriteBinding.sprite());
         polygon.inverseTextureWidth = s.textureWidth > 0 ? 1.0f / static_cast<float>(s.textureWidth) : 0.0f;
         polygon.inverseTextureHeight = s.textureHeight > 0 ? 1.0f / static_cast<float>(s.textureHeight) : 0.0f;
         polygon.spriteHeight = static_cast<float>(s.height);
@@ -113,7 +113,7 @@ void OpenGLRainbows::addPolygonVertex(float x, float y, float u, float v, uint32
     PolygonVertex vertex;
     vertex.x = x;
     vertex.y = y;
-    if (boundSprite >= 0) {
+    if (spriteBinding.sprite() >= 0) {
         vertex.u = u * polygon.inverseTextureWidth;
         vertex.v = (polygon.spriteHeight - v) * polygon.inverseTextureHeight;
     }
@@ -148,7 +148,7 @@ void OpenGLRainbows::endPolygon() {
     flushPendingClear();
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, sizeof(PolygonVertex), &list.data[0].x);
-    if (boundSprite >= 0) {
+    if (spriteBinding.sprite() >= 0) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(PolygonVertex), &list.data[0].u);
     }

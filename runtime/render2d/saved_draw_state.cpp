@@ -6,20 +6,9 @@
 
 #include "runtime/render2d/open_gl_rainbows.h"
 
-SavedDrawState::RendererFields::RendererFields(const OpenGLRainbows& r)
-    : view(r.view()), currentTarget(r.currentTarget),
-      boundSprite(r.boundSprite), boundSecondSprite(r.boundSecondSprite), boundUsesMipTexture(r.boundUsesMipTexture),
-      smoothing(r.smoothing) {}
-
-void SavedDrawState::RendererFields::restore(OpenGLRainbows& r) const {
-    r.restoreKeptView(view);
-    r.boundSprite = boundSprite;
-    r.boundSecondSprite = boundSecondSprite;
-    r.boundUsesMipTexture = boundUsesMipTexture;
-    r.smoothing = smoothing;
-}
-
-SavedDrawState::SavedDrawState(OpenGLRainbows& renderer) : renderer(renderer), kept(renderer) {
+SavedDrawState::SavedDrawState(OpenGLRainbows& renderer)
+    : renderer(renderer), keptView(renderer.view()), keptBinding(renderer.binding()),
+      keptTarget(renderer.currentTarget) {
     renderer.beginRawGl(OpenGLRainbows::RawGl::changesState);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
@@ -28,12 +17,12 @@ SavedDrawState::SavedDrawState(OpenGLRainbows& renderer) : renderer(renderer), k
 }
 
 SavedDrawState::~SavedDrawState() {
-    if (kept.currentTarget >= 0) renderer.useRenderTarget(kept.currentTarget);
+    if (keptTarget >= 0) renderer.useRenderTarget(keptTarget);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(projection.data());
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixd(modelView.data());
     glPopClientAttrib();
     glPopAttrib();
-    kept.restore(renderer);
+    renderer.restoreKeptState(keptView, keptBinding);
 }

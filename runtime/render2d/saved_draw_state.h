@@ -6,6 +6,7 @@
 #include <cstdint>  // Required for: fixed-width fields
 
 #include "runtime/render2d/render_view.h"
+#include "runtime/render2d/sprite_binding.h"
 
 class OpenGLRainbows;
 
@@ -19,21 +20,12 @@ public:
     SavedDrawState& operator=(const SavedDrawState&) = delete;
 
 private:
+    OpenGLRainbows& renderer;
     // What the renderer keeps of the state above: its copy of the view and
     // of the textures bound, which the restored GL state matches again.
-    struct RendererFields {
-        explicit RendererFields(const OpenGLRainbows& r);
-        void restore(OpenGLRainbows& r) const;
-        RenderView view;
-        int32_t currentTarget;
-        int32_t boundSprite;
-        int32_t boundSecondSprite;
-        uint32_t boundUsesMipTexture;
-        uint8_t smoothing;
-    };
-
-    OpenGLRainbows& renderer;
-    RendererFields kept;
+    RenderView keptView;
+    SpriteBinding keptBinding;
+    int32_t keptTarget;
     std::array<double, 16> projection{};
     std::array<double, 16> modelView{};
 };

@@ -73,7 +73,7 @@ void OpenGLRainbows::clipShapeBatch(int x, int y, int w, int h) {
     if (!shapes.gathering()) return;
     // What a viewport of the area would do to the state: smoothing back on,
     // and whatever another command changed since the batch began put back.
-    smoothing = 1;
+    spriteBinding.setSmoothing(1);
     if (shapesInterrupted) {
         setViewport(shapeBase[0], shapeBase[1], shapeBase[2], shapeBase[3]);
         shapesInterrupted = false;
@@ -163,7 +163,7 @@ void OpenGLRainbows::gatherSprite(int n, int x, int y, int w, int h) {
                                     {fx + fw, fy + fh, s.uMax, 0.0f},
                                     {fx + fw, fy, s.uMax, s.vMax},
                                     {fx, fy, 0.0f, s.vMax}};
-    const ShapeTexture texture{s.texture, smoothing != 0 ? ShapeFilter::linear : ShapeFilter::nearest};
+    const ShapeTexture texture{s.texture, spriteBinding.smoothing() != 0 ? ShapeFilter::linear : ShapeFilter::nearest};
     shapes.quad(corners, {0, 2, 3}, texture);  // the fan's two triangles
 }
 

@@ -96,10 +96,8 @@ void OpenGLRainbows::bindSprite(int sprite, int secondSprite, bool useMipTexture
 void OpenGLRainbows::bindNames(int sprite, int secondSprite, bool useMipTexture, uint32_t unitZeroName,
                                uint32_t unitOneName, TextureWrap wrap) {
     endSpritePoints();
-    const bool unitOneWasOff = boundSecondSprite < 0;
-    boundSprite = sprite;
-    boundSecondSprite = secondSprite;
-    boundUsesMipTexture = useMipTexture ? 1 : 0;
+    const bool unitOneWasOff = spriteBinding.secondSprite() < 0;
+    spriteBinding.recordBind(sprite, secondSprite, useMipTexture);
     const GlExtensions& ext = glExtensions();
     if (ext.glActiveTextureARB == nullptr) {
         if (sprite < 0) {
@@ -129,10 +127,8 @@ void OpenGLRainbows::bindNames(int sprite, int secondSprite, bool useMipTexture,
     }
 }
 
-void OpenGLRainbows::setSmoothing(uint8_t flag) { smoothing = flag != 0 ? 1 : 0; }
-
 void OpenGLRainbows::applySmoothing() {
-    const GLint filter = smoothing != 0 ? GL_LINEAR : GL_NEAREST;
+    const GLint filter = spriteBinding.smoothing() != 0 ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
 }
@@ -143,7 +139,7 @@ void OpenGLRainbows::drawSprite(int n, int x, int y) {
     flushPendingClear();
     // Nearest sampling reads the same texels from the shared copy: sprites
     // drawn in a row from it stay one batch whatever sprite each one is.
-    const AtlasPlace* place = smoothing == 0 ? atlas.find(n) : nullptr;
+    const AtlasPlace* place = spriteBinding.smoothing() == 0 ? atlas.find(n) : nullptr;
     if (place == nullptr) {
         bindSprite(n, -1, false);
         applySmoothing();
@@ -159,9 +155,7 @@ void OpenGLRainbows::drawSprite(int n, int x, int y) {
         // What bindNames records; the shared texture is bound again in case a
         // texture made since took unit 0 (the driver skips a bind that changes
         // nothing). Its filter is still the nearest one begin() found.
-        boundSprite = n;
-        boundSecondSprite = -1;
-        boundUsesMipTexture = 0;
+        spriteBinding.recordBind(n, -1, false);
         glBindTexture(GL_TEXTURE_2D, atlas.texture);
     } else {
         bindNames(n, -1, false, atlas.texture, 0, TextureWrap::repeat);
@@ -250,7 +244,7 @@ void OpenGLRainbows::drawVertexBuffer(uint32_t mode) {
     flushPendingClear();
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(TextVertex), &textVertices.data[0].x);
-    if (boundSprite >= 0) {
+    if (spriteBinding.sprite() >= 0) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &textVertices.data[0].u);
     }

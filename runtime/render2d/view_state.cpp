@@ -61,7 +61,7 @@ void OpenGLRainbows::setViewport(int x, int y, int w, int h) {
     glLoadIdentity();
 
     setFixed2DState();
-    smoothing = 1;
+    spriteBinding.setSmoothing(1);
     bindSprite(-1, -1, false);
     spritePoints.reconsider();
     restoreOpaqueDrawing();

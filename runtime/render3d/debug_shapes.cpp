@@ -166,7 +166,7 @@ void Rainbows3D::drawDebugLine(const float from[3], const float to[3], uint32_t 
 
 void Rainbows3D::drawAxes(float x, float y, float z) {
     if (renderer != nullptr) renderer->beginRawGl(OpenGLRainbows::RawGl::draws);
-    const bool textured = renderer != nullptr && renderer->boundSprite >= 0;
+    const bool textured = renderer != nullptr && renderer->binding().sprite() >= 0;
     glPushMatrix();
     glLoadMatrixf(viewMatrix.data());
     glEnable(GL_COLOR_MATERIAL);

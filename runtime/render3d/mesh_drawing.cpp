@@ -159,7 +159,7 @@ void texCoordsAt(ArrayBase base, size_t offset, GLsizei stride = kStride) {
 uint32_t spriteTexture(const OpenGLRainbows& r, int32_t sprite, const uint32_t* textureIds) {
     if (textureIds != nullptr) return textureIds[sprite];
     const SpriteRecord& s = r.sprites().record(sprite);
-    return r.boundUsesMipTexture != 0 ? s.mipTexture : s.texture;
+    return r.binding().usesMipTexture() ? s.mipTexture : s.texture;
 }
 
 // The render object's sprites on their units again, unit 1 switched off
@@ -170,19 +170,20 @@ void rebindSprites(OpenGLRainbows& r, const uint32_t* textureIds) {
         glDisable(GL_TEXTURE_2D);
         selectUnit(GL_TEXTURE0_ARB);
     }
-    r.bindSprite(r.boundSprite, r.boundSecondSprite, r.boundUsesMipTexture != 0, textureIds);
+    const SpriteBinding& bound = r.binding();
+    r.bindSprite(bound.sprite(), bound.secondSprite(), bound.usesMipTexture(), textureIds);
 }
 
 void plainTextureUnits(const OpenGLRainbows& r, ArrayBase base, GLsizei stride, const uint32_t* textureIds) {
-    if (r.boundSprite < 0) return;
+    if (r.binding().sprite() < 0) return;
     const bool multi = hasMultitexture();
-    if (r.boundSecondSprite >= 0 && multi) {
+    if (r.binding().secondSprite() >= 0 && multi) {
         selectUnit(GL_TEXTURE1_ARB);
-        glBindTexture(GL_TEXTURE_2D, spriteTexture(r, r.boundSecondSprite, textureIds));
+        glBindTexture(GL_TEXTURE_2D, spriteTexture(r, r.binding().secondSprite(), textureIds));
         texCoordsAt(base, offsetof(MeshVertex, u), stride);
     }
     if (multi) selectUnit(GL_TEXTURE0_ARB);
-    glBindTexture(GL_TEXTURE_2D, spriteTexture(r, r.boundSprite, textureIds));
+    glBindTexture(GL_TEXTURE_2D, spriteTexture(r, r.binding().sprite(), textureIds));
     texCoordsAt(base, offsetof(MeshVertex, u), stride);
 }
 
@@ -209,9 +210,9 @@ void celTextureUnits(const OpenGLRainbows& r, const MeshObjectX& mesh, ArrayBase
     glEnable(GL_TEXTURE_2D);
     texCoordsAt(base, offsetof(MeshVertex, bx));
     selectUnit(GL_TEXTURE0_ARB);
-    if (r.boundSprite >= 0) {
+    if (r.binding().sprite() >= 0) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, spriteTexture(r, r.boundSprite, textureIds));
+        glBindTexture(GL_TEXTURE_2D, spriteTexture(r, r.binding().sprite(), textureIds));
         texCoordsAt(base, offsetof(MeshVertex, u));
     }
 }

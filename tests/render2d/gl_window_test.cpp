@@ -63,9 +63,9 @@ TEST_F(GlWindow, ViewportRestoresTheFixed2DState) {
     EXPECT_NEAR(ref, 0.05f, 1e-6);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_EQ(renderer->smoothing, 1);
+    EXPECT_EQ(renderer->binding().smoothing(), 1);
     EXPECT_EQ(renderer->view().globalAlpha(), 1.0f);
-    EXPECT_EQ(renderer->boundSprite, -1);
+    EXPECT_EQ(renderer->binding().sprite(), -1);
 }
 
 TEST_F(GlWindow, AlphaModeTable) {

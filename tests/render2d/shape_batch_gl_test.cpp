@@ -134,7 +134,7 @@ TEST_F(ShapeBatchDrawing, LeavesTheStateOfTheViewItWasOpenedIn) {
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
-    EXPECT_EQ(r().boundSprite, -1);
+    EXPECT_EQ(r().binding().sprite(), -1);
     GLint arrayBuffer = -1;
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
     EXPECT_EQ(arrayBuffer, 0);

@@ -21,7 +21,7 @@ TEST_F(WindowCreation, FreshObjectHasTheDefaults) {
     EXPECT_EQ(r.view().globalAlpha(), 0.0f);
     EXPECT_EQ(r.sprites().colourKey(), 0x8000FFu);
     EXPECT_EQ(r.text().fontColourKey(), 0u);
-    EXPECT_EQ(r.smoothing, 1);
+    EXPECT_EQ(r.binding().smoothing(), 1);
     EXPECT_EQ(r.window().handle(), 0u);
     EXPECT_EQ(r.window().contextAlive(), 0);
 }

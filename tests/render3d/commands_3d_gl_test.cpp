@@ -72,7 +72,7 @@ TEST_F(Commands3D, ViewAndModeCommandsSetTheEngine) {
 
 TEST_F(Commands3D, StartAndEndOfA3DFrame) {
     setTextures3D(3.7, -1);
-    EXPECT_EQ(r().boundSprite, 3);
+    EXPECT_EQ(r().binding().sprite(), 3);
     EXPECT_EQ(render3DTables().textureFirst3D, 3);
     engine->textureOffsetU = 0.5f;
     engine->lightMask = 4;
@@ -87,7 +87,7 @@ TEST_F(Commands3D, StartAndEndOfA3DFrame) {
     EXPECT_EQ(engine->textureOffsetU, 0.0f);
     EXPECT_EQ(render3DTables().textureFirst3D, -1);
     EXPECT_EQ(render3DTables().textureSecond3D, -1);
-    EXPECT_EQ(r().boundSprite, -1);
+    EXPECT_EQ(r().binding().sprite(), -1);
     engine->setShadowPass(1);
     end3D();
     EXPECT_EQ(engine->shadowPass, 0);

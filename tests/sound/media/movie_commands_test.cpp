@@ -126,7 +126,7 @@ TEST_F(MovieCommands, AMovieLeavesTheProgramsViewAndDrawingStateAsItWas) {
     getViewport(x, y, w, h);
     EXPECT_EQ((std::array{x, y, w, h}), (std::array{40, 30, 320, 200}));
     const OpenGLRainbows& renderer = *renderObject();
-    EXPECT_EQ(renderer.smoothing, 0);
+    EXPECT_EQ(renderer.binding().smoothing(), 0);
     EXPECT_EQ(renderer.view().globalAlpha(), 0.5f);
     if (realWindow) {
         EXPECT_EQ(before.viewport, (std::array<GLint, 4>{40, 480 - 30 - 200, 320, 200}));
