@@ -103,7 +103,7 @@ int OpenGLRainbows::showScreen(MessageCallback callback) {
     const RuntimeState& rs = runtimeState();
     // A render target in use ends; the view itself is set again by whoever
     // draws the next frame, so the present leaves it as it is.
-    if (currentTarget != -1) {
+    if (renderTargets.current() != -1) {
         useScreen();
     } else {
         endSpritePoints();

@@ -7,7 +7,7 @@ OpenGLRainbows::OpenGLRainbows() = default;
 OpenGLRainbows::~OpenGLRainbows() {
     if (renderWindow.contextAlive() != 0 && renderWindow.handle() != 0) {
         useScreen();
-        for (RenderTarget& target : renderTargets) target.release();
+        renderTargets.releaseAll();
     }
     destroyWindow();
     renderWindow.deleteContext();

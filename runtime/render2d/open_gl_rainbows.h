@@ -10,7 +10,7 @@
 #include "runtime/render2d/frame_limiter.h"
 #include "runtime/render2d/pixel_buffer.h"
 #include "runtime/render2d/polygon_batch.h"
-#include "runtime/render2d/render_target.h"
+#include "runtime/render2d/render_targets.h"
 #include "runtime/render2d/render_text.h"
 #include "runtime/render2d/render_view.h"
 #include "runtime/render2d/render_window.h"
@@ -95,6 +95,7 @@ public:
     void createRenderTarget(int n, int sprite, int w, int h);
     void useRenderTarget(int n);
     void useScreen();
+    const RenderTargets& targets() const { return renderTargets; }
 
     // --- Sprite store (sprite_store.cpp) ----------------------------------
     void releaseSprite(int n);
@@ -176,14 +177,12 @@ public:
     int32_t drawTargetHeight() const;
 
     // --- Fields -----------------------------------------------------------
-    std::array<RenderTarget, kRenderTargetCount> renderTargets{};
     std::array<TiledImage, kTiledImageCount> tiledImages{};
     PolygonBatch polygon;  // the batch between startPolygon and endPolygon
     SpriteAtlas atlas;     // copies of small sprites for drawing without texture switches
     SpritePoints spritePoints;  // drawSprite's point path while it is on
     ShapeBatch shapes;          // shapes gathered between startShapeBatch and endShapeBatch
     ShapeVertexBuffer shapeVertexBuffer;  // what the gathered shapes are drawn from
-    int32_t currentTarget = -1;
 
 private:
     // Carries out the clear showScreen left pending, with the state it would
@@ -249,6 +248,7 @@ private:
 
     RenderWindow renderWindow;
     RenderView renderView;  // the viewport, the screen's turn and the global alpha
+    RenderTargets renderTargets;  // the targets and the one drawn into now
     SpriteBinding spriteBinding;  // what the last bind left on the texture units, and smoothing
     SpriteStore spriteStore;  // the sprites' and fonts' records, alpha copies and key colour
     RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws

@@ -105,7 +105,7 @@ void OpenGLRainbows::createRenderTarget(int n, int sprite, int w, int h) {
     const int32_t limit = maxTextureSize();
     w = std::min(w, limit);
     h = std::min(h, limit);
-    if (currentTarget == n) useScreen();
+    if (renderTargets.current() == n) useScreen();
     // The same power-of-two rule as every other texture.
     const int32_t tw = textureSizeFor(w), th = textureSizeFor(h);
     releaseSprite(sprite);
@@ -114,7 +114,7 @@ void OpenGLRainbows::createRenderTarget(int n, int sprite, int w, int h) {
     SpriteRecord& s = spriteStore.record(sprite);
     createTexture(blank, 0, 0, 0, 0, &s.texture, nullptr, false, false);
     setSpriteSize(s, w, h, tw, th);
-    RenderTarget& target = renderTargets[static_cast<size_t>(n)];
+    RenderTarget& target = renderTargets.target(n);
     target.create(tw, th, true);
     target.sprite = sprite;
     target.created = true;
@@ -129,8 +129,9 @@ bool isTargetNumber(int n) { return n >= 0 && n < kRenderTargetCount; }
 // Inside a framebuffer target the image occupies its bottom rows, so GL rows
 // count up from there: the target's height is its sprite's image height.
 int32_t OpenGLRainbows::drawTargetHeight() const {
-    if (isTargetNumber(currentTarget)) {
-        const RenderTarget& t = renderTargets[static_cast<size_t>(currentTarget)];
+    const int32_t current = renderTargets.current();
+    if (isTargetNumber(current)) {
+        const RenderTarget& t = renderTargets.target(current);
         if (t.width != 0) return spriteStore.record(t.sprite).height;
     }
     return renderWindow.height();
@@ -138,27 +139,28 @@ int32_t OpenGLRainbows::drawTargetHeight() const {
 
 void OpenGLRainbows::useScreen() {
     drawGatheredShapes();
-    if (isTargetNumber(currentTarget)) {
-        RenderTarget& t = renderTargets[static_cast<size_t>(currentTarget)];
+    const int32_t current = renderTargets.current();
+    if (isTargetNumber(current)) {
+        RenderTarget& t = renderTargets.target(current);
         if (t.width != 0) {
             t.end();
         } else {
             const SpriteRecord& s = spriteStore.record(t.sprite);
             const int w = s.width, h = s.height, tw = s.textureWidth, th = s.textureHeight;
-            currentTarget = -1;  // the copy reads the back buffer
+            renderTargets.setCurrent(-1);  // the copy reads the back buffer
             grabSprite(t.sprite, 0, 0, w, h);
             fillRect(0, 0, tw, th, 0);
             drawSprite(kRenderTargetBackupSprite, 0, 0);
         }
     }
-    currentTarget = -1;
+    renderTargets.setCurrent(-1);
     setViewport(0, 0, 0, 0);
 }
 
 void OpenGLRainbows::useRenderTarget(int n) {
     // A target that was never created (or a number past the table) changes nothing.
     if (!isTargetNumber(n)) return;
-    RenderTarget& target = renderTargets[static_cast<size_t>(n)];
+    RenderTarget& target = renderTargets.target(n);
     if (!target.created) return;
     const SpriteRecord& s = spriteStore.record(target.sprite);
     if (s.width <= 0 || s.texture == 0) return;
@@ -166,18 +168,18 @@ void OpenGLRainbows::useRenderTarget(int n) {
     atlas.remove(target.sprite);
     useScreen();
     const int w = s.width, h = s.height;
-    currentTarget = n;
+    renderTargets.setCurrent(n);
     if (target.width != 0 && target.begin(s.texture)) {
         setViewport(0, 0, w, h);
         glViewport(0, 0, w, h);
     } else {
         // Emulated: keep the back buffer under the area, then show the target's image there.
-        currentTarget = -1;
+        renderTargets.setCurrent(-1);
         setViewport(0, 0, w, h);
         grabSprite(kRenderTargetBackupSprite, 0, 0, w, h);
         fillRect(0, 0, w, h, spriteStore.colourKey());
         drawSprite(target.sprite, 0, 0);
-        currentTarget = n;
+        renderTargets.setCurrent(n);
     }
     spriteStore.pixelCopy(target.sprite).reset();
 }

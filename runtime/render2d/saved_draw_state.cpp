@@ -8,7 +8,7 @@
 
 SavedDrawState::SavedDrawState(OpenGLRainbows& renderer)
     : renderer(renderer), keptView(renderer.view()), keptBinding(renderer.binding()),
-      keptTarget(renderer.currentTarget) {
+      keptTarget(renderer.targets().current()) {
     renderer.beginRawGl(OpenGLRainbows::RawGl::changesState);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);

@@ -59,7 +59,7 @@ void OpenGLRainbows::startShapeBatch() {
     shapeBase = {renderView.x(), renderView.y(), renderView.width(), renderView.height()};
     shapesInterrupted = false;
     // A rotated view is cut by viewports, as the immediate commands expect.
-    clipsAsViewports = renderView.portrait() && currentTarget == -1;
+    clipsAsViewports = renderView.portrait() && renderTargets.current() == -1;
     if (clipsAsViewports) return;
     shapes.start();
     shapes.setClip(0, 0, renderView.width(), renderView.height());
@@ -104,7 +104,7 @@ void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
     // A fill of the whole window may become a clear (whole_window_fill.cpp),
     // which is decided on the state in force: it goes alone, in the base view.
     const int32_t width = renderWindow.width(), height = renderWindow.height();
-    if (pixels == PixelArea{0, 0, width, height} && currentTarget == -1 && shapeBase[0] == 0 &&
+    if (pixels == PixelArea{0, 0, width, height} && renderTargets.current() == -1 && shapeBase[0] == 0 &&
         shapeBase[1] == 0 && shapeBase[2] == width && shapeBase[3] == height) {
         drawShapesAlone([&] { fillRect(0, 0, width, height, colour); });
         return;

@@ -40,7 +40,7 @@ void setFixed2DState() {
 
 void OpenGLRainbows::setViewport(int x, int y, int w, int h) {
     drawGatheredShapes();
-    bool rotated = renderView.portrait() && currentTarget == -1;
+    bool rotated = renderView.portrait() && renderTargets.current() == -1;
     const int32_t width = renderWindow.width(), height = renderWindow.height();
     if (w <= 0 || h <= 0) {
         w = rotated ? height : width;

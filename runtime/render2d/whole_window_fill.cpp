@@ -104,7 +104,7 @@ bool OpenGLRainbows::fillClearsWindow(int x, int y, int w, int h, int alpha) con
     // centre of it (without multisamples, whose positions near the edges the
     // rectangle's shifted corners would miss).
     const int32_t width = renderWindow.width(), height = renderWindow.height();
-    if (currentTarget != -1 || renderView.portrait() || renderWindow.samples() != 0) return false;
+    if (renderTargets.current() != -1 || renderView.portrait() || renderWindow.samples() != 0) return false;
     if (renderView.x() != 0 || renderView.y() != 0 || renderView.width() != width || renderView.height() != height)
         return false;
     if (x > 0 || y > 0 || int64_t{x} + w < width || int64_t{y} + h < height) return false;

@@ -252,7 +252,7 @@ bool Rainbows3D::setProjection(float nearDistance, float farDistance, float fovD
     const RenderView& view = r.view();
     const double aspect = static_cast<double>(view.width()) / view.height();
     const int32_t vx = view.x(), vy = view.y(), vw = view.width(), vh = view.height();
-    if (!view.portrait() || r.currentTarget != -1) {
+    if (!view.portrait() || r.targets().current() != -1) {
         glViewport(vx, r.drawTargetHeight() - vh - vy, vw, vh);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

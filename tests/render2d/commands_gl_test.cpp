@@ -103,7 +103,7 @@ TEST_F(Commands, ScreenAndFrameQueries) {
     EXPECT_EQ(vx + vy + vw + vh, 180);
     setViewport(0, 0, 0, 0);
     selectRenderTarget(-1);
-    EXPECT_EQ(r().currentTarget, -1);
+    EXPECT_EQ(r().targets().current(), -1);
 }
 
 TEST_F(Commands, FirstFreeSpriteAndFont) {

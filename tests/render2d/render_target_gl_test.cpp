@@ -31,7 +31,7 @@ protected:
 TEST_P(RenderTargets, DrawingLandsInTheSpriteAndTheScreenIsKept) {
     r().fillRect(0, 0, 60, 60, kBlue);  // what the emulated path must give back
     r().createRenderTarget(1, 100, 40, 30);
-    EXPECT_EQ(r().renderTargets[1].width != 0, GetParam() == TargetPath::Framebuffer);
+    EXPECT_EQ(r().targets().target(1).width != 0, GetParam() == TargetPath::Framebuffer);
     int w = 0, h = 0;
     r().getSpriteSize(100, w, h);
     EXPECT_EQ(w, 40);
@@ -40,13 +40,13 @@ TEST_P(RenderTargets, DrawingLandsInTheSpriteAndTheScreenIsKept) {
     EXPECT_EQ(r().sprites().record(100).textureHeight, 32);
 
     r().useRenderTarget(1);
-    EXPECT_EQ(r().currentTarget, 1);
+    EXPECT_EQ(r().targets().current(), 1);
     r().fillRect(0, 0, 40, 30, kRed);
     r().fillRect(5, 5, 10, 10, kGreen);
     EXPECT_EQ(px(6, 6), kGreen);  // read back from the target
     EXPECT_EQ(px(0, 29), kRed);
     r().useScreen();
-    EXPECT_EQ(r().currentTarget, -1);
+    EXPECT_EQ(r().targets().current(), -1);
     EXPECT_EQ(px(2, 2), kBlue);  // the window's pixels are untouched or restored
 
     glClear(GL_COLOR_BUFFER_BIT);
@@ -93,7 +93,7 @@ TEST_P(RenderTargets, TexturesFollowThePowerOfTwoRuleOfEveryTexture) {
 TEST_P(RenderTargets, TargetsNeverCreatedOrOutOfRangeAreIgnored) {
     for (int n : {9, 32, 1000, -3}) {
         r().useRenderTarget(n);
-        EXPECT_EQ(r().currentTarget, -1) << n;
+        EXPECT_EQ(r().targets().current(), -1) << n;
     }
     r().createRenderTarget(40, 102, 10, 10);
     EXPECT_EQ(r().sprites().record(102).width, 0);

@@ -17,7 +17,7 @@ protected:
 
 TEST_F(WindowCreation, FreshObjectHasTheDefaults) {
     OpenGLRainbows r;
-    EXPECT_EQ(r.currentTarget, -1);
+    EXPECT_EQ(r.targets().current(), -1);
     EXPECT_EQ(r.view().globalAlpha(), 0.0f);
     EXPECT_EQ(r.sprites().colourKey(), 0x8000FFu);
     EXPECT_EQ(r.text().fontColourKey(), 0u);
