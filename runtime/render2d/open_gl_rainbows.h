@@ -108,6 +108,11 @@ public:
     void setColourKeys(uint32_t spriteKey, uint32_t fontKey);
     SpriteStore& sprites() { return spriteStore; }
     const SpriteStore& sprites() const { return spriteStore; }
+    // Sprite n is drawn from its own texture from now on: the program may
+    // change that texture through its name.
+    void forgetSharedCopy(int n) { spriteAtlas.remove(n); }
+    const SpriteAtlas& atlas() const { return spriteAtlas; }
+    const SpritePoints& spritePoints() const { return pointPath; }
 
     // --- Drawing (sprite_drawing.cpp, primitives.cpp, tiled_image.cpp) ----
     // How unit 0's texture is wrapped for the draw that follows the bind.
@@ -134,8 +139,10 @@ public:
     bool loadTiledImage(int slot, const char* path);
     void grabScreenToTiledImage(int slot);
     bool tiledImageLoaded(int slot) const {
-        return isTiledImageSlot(slot) && tiledImages[static_cast<size_t>(slot)].columns != 0;
+        return isTiledImageSlot(slot) && tiledImage(slot).columns != 0;
     }
+    // slot must be a tiled image slot (isTiledImageSlot).
+    const TiledImage& tiledImage(int slot) const { return tiledImages[static_cast<size_t>(slot)]; }
     void drawTiledImage(int slot);
     void freeTiledImage(int slot);
 
@@ -177,10 +184,7 @@ public:
     int32_t drawTargetHeight() const;
 
     // --- Fields -----------------------------------------------------------
-    std::array<TiledImage, kTiledImageCount> tiledImages{};
     PolygonBatch polygon;  // the batch between startPolygon and endPolygon
-    SpriteAtlas atlas;     // copies of small sprites for drawing without texture switches
-    SpritePoints spritePoints;  // drawSprite's point path while it is on
     ShapeBatch shapes;          // shapes gathered between startShapeBatch and endShapeBatch
     ShapeVertexBuffer shapeVertexBuffer;  // what the gathered shapes are drawn from
 
@@ -205,7 +209,7 @@ private:
     // through bindSprite, and every change of the 2D state, calls it first.
     void endSpritePoints() {
         drawGatheredShapes();
-        spritePoints.end();
+        pointPath.end();
     }
     // Draws what is gathered before another command uses GL; the batch goes
     // on, and puts the 2D state back at its next clip area.
@@ -249,6 +253,9 @@ private:
     RenderWindow renderWindow;
     RenderView renderView;  // the viewport, the screen's turn and the global alpha
     RenderTargets renderTargets;  // the targets and the one drawn into now
+    std::array<TiledImage, kTiledImageCount> tiledImages{};  // the background (slot 0) and the others
+    SpriteAtlas spriteAtlas;  // copies of small sprites for drawing without texture switches
+    SpritePoints pointPath;   // drawSprite's point path while it is on
     SpriteBinding spriteBinding;  // what the last bind left on the texture units, and smoothing
     SpriteStore spriteStore;  // the sprites' and fonts' records, alpha copies and key colour
     RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws

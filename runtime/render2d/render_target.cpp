@@ -165,7 +165,7 @@ void OpenGLRainbows::useRenderTarget(int n) {
     const SpriteRecord& s = spriteStore.record(target.sprite);
     if (s.width <= 0 || s.texture == 0) return;
     // Drawing changes the sprite's texture: its shared copy would go stale.
-    atlas.remove(target.sprite);
+    spriteAtlas.remove(target.sprite);
     useScreen();
     const int w = s.width, h = s.height;
     renderTargets.setCurrent(n);

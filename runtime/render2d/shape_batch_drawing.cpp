@@ -190,7 +190,7 @@ void OpenGLRainbows::drawInClipViewport(Draw draw) {
 
 void OpenGLRainbows::drawShapesNow() {
     drawingShapes = true;
-    spritePoints.end();
+    pointPath.end();
     if (clearPending) clearNow();
     bindSprite(-1, -1, false);  // both units untextured
 

@@ -139,7 +139,7 @@ void OpenGLRainbows::drawSprite(int n, int x, int y) {
     flushPendingClear();
     // Nearest sampling reads the same texels from the shared copy: sprites
     // drawn in a row from it stay one batch whatever sprite each one is.
-    const AtlasPlace* place = spriteBinding.smoothing() == 0 ? atlas.find(n) : nullptr;
+    const AtlasPlace* place = spriteBinding.smoothing() == 0 ? spriteAtlas.find(n) : nullptr;
     if (place == nullptr) {
         bindSprite(n, -1, false);
         applySmoothing();
@@ -151,20 +151,20 @@ void OpenGLRainbows::drawSprite(int n, int x, int y) {
                            static_cast<float>(place->x + s.width) * kInverseSide,
                            static_cast<float>(place->y) * kInverseSide,
                            static_cast<float>(place->y + s.height) * kInverseSide};
-    if (spritePoints.active()) {
+    if (pointPath.active()) {
         // What bindNames records; the shared texture is bound again in case a
         // texture made since took unit 0 (the driver skips a bind that changes
         // nothing). Its filter is still the nearest one begin() found.
         spriteBinding.recordBind(n, -1, false);
-        glBindTexture(GL_TEXTURE_2D, atlas.texture);
+        glBindTexture(GL_TEXTURE_2D, spriteAtlas.texture);
     } else {
-        bindNames(n, -1, false, atlas.texture, 0, TextureWrap::repeat);
+        bindNames(n, -1, false, spriteAtlas.texture, 0, TextureWrap::repeat);
         applySmoothing();
     }
     // A program that calls GL itself may change any state between two
     // sprites without the renderer seeing it: it keeps the plain quads.
-    if (runtimeState().programCallsGl == 0 && spritePoints.begin()) {
-        spritePoints.draw(texels, x, y, s.width, s.height);
+    if (runtimeState().programCallsGl == 0 && pointPath.begin()) {
+        pointPath.draw(texels, x, y, s.width, s.height);
     } else {
         drawSpriteQuad(x, y, s.width, s.height, texels);
     }

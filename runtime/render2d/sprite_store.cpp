@@ -27,14 +27,14 @@ void OpenGLRainbows::releaseSprite(int n) {
     s.plainU = s.plainV = -1.0f;
     s.highCells = false;
     spriteStore.pixelCopy(n).reset();
-    atlas.remove(n);
+    spriteAtlas.remove(n);
 }
 
 void OpenGLRainbows::releaseAll() {
     for (int n = 0; n < kSpriteCount; ++n) releaseSprite(n);
     if (renderWindow.contextAlive() != 0) {
-        spritePoints.release();
-        atlas.release();
+        pointPath.release();
+        spriteAtlas.release();
         shapeVertexBuffer.release();
     }
     for (int slot = 0; slot < kTiledImageCount; ++slot) freeTiledImage(slot);
@@ -54,7 +54,7 @@ bool OpenGLRainbows::loadSprite(int n, const char* path, uint32_t colourKey, boo
     const int32_t limit = maxTextureSize();
     const int32_t w = std::min(image.width, limit), h = std::min(image.height, limit);
     setSpriteSize(s, w, h, textureSizeFor(w), textureSizeFor(h));
-    if (!font && !normalMap) atlas.add(n, s);
+    if (!font && !normalMap) spriteAtlas.add(n, s);
     if (font) {
         // Plain shapes drawn among the font's text take their white from it.
         glBindTexture(GL_TEXTURE_2D, s.texture);
@@ -71,7 +71,7 @@ bool OpenGLRainbows::grabSprite(int n, int x, int y, int w, int h) {
     SpriteRecord& s = spriteStore.record(n);
     s.frameWidth = s.frameHeight = 0;
     spriteStore.pixelCopy(n).reset();
-    atlas.remove(n);
+    spriteAtlas.remove(n);
     const int32_t tw = textureSizeFor(w), th = textureSizeFor(h);
     auto bindTexture = [&s] { glBindTexture(GL_TEXTURE_2D, s.texture); };
     if (s.texture == 0 || s.textureWidth != tw || s.textureHeight != th) {

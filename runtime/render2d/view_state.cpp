@@ -63,7 +63,7 @@ void OpenGLRainbows::setViewport(int x, int y, int w, int h) {
     setFixed2DState();
     spriteBinding.setSmoothing(1);
     bindSprite(-1, -1, false);
-    spritePoints.reconsider();
+    pointPath.reconsider();
     restoreOpaqueDrawing();
 }
 

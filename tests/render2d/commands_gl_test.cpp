@@ -160,10 +160,10 @@ TEST_F(Commands, BackgroundsLoadAndClear) {
     loadBackground(RtString(path.c_str()));
     EXPECT_EQ(runtimeState().errorCode, 0);
     EXPECT_EQ(px(3, 3), 0x404040u);
-    EXPECT_EQ(r().tiledImages[0].columns, 1);
+    EXPECT_EQ(r().tiledImage(0).columns, 1);
     loadBackground(RtString(temp("none.bmp").c_str()));
     EXPECT_EQ(runtimeState().errorCode, 3);
-    EXPECT_EQ(r().tiledImages[0].columns, 0);
+    EXPECT_EQ(r().tiledImage(0).columns, 0);
     EXPECT_EQ(px(3, 3), 0u);
 }
 

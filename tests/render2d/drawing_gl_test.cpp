@@ -250,7 +250,7 @@ TEST_F(GlDrawing, PicturesNeedingMoreThanEightTilesAreRefused) {
         std::vector<uint8_t> bgr(static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 3, 60);
         ASSERT_TRUE(saveImageFile(path.c_str(), bgr.data(), c.width, c.height, c.width, kNoStoredKey));
         EXPECT_EQ(r().loadTiledImage(5, path.c_str()), c.loads) << c.width << "x" << c.height;
-        EXPECT_LE(r().tiledImages[5].columns, kMaxTilesPerSide);
+        EXPECT_LE(r().tiledImage(5).columns, kMaxTilesPerSide);
         r().freeTiledImage(5);
     }
 }

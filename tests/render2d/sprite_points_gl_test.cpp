@@ -44,7 +44,7 @@ protected:
         for (const auto& place : kPlaces) {
             for (const Sprite& s : kSprites) {
                 r().drawSprite(s.n, place[0], place[1]);
-                if (s.n == 40 && place[0] == 300) sawPoints = sawPoints || r().spritePoints.active();
+                if (s.n == 40 && place[0] == 300) sawPoints = sawPoints || r().spritePoints().active();
             }
         }
     }
@@ -60,11 +60,11 @@ protected:
         EXPECT_TRUE(sawPoints) << "the point path was never taken";
         for (const Sprite& s : kSprites) {
             spriteTextureId(s.n);
-            ASSERT_EQ(r().atlas.find(s.n), nullptr);
+            ASSERT_EQ(r().atlas().find(s.n), nullptr);
         }
         glClear(GL_COLOR_BUFFER_BIT);
         draw();
-        EXPECT_FALSE(r().spritePoints.active());
+        EXPECT_FALSE(r().spritePoints().active());
         EXPECT_EQ(differingPixels(shared, readFrame()), 0);
     }
 
@@ -84,7 +84,7 @@ TEST_F(SpritePointsTest, OtherDrawsBetweenSpritesKeepTheirOwnPixels) {
     r().installDefaultFont(0);
     expectSameFrameFromOwnTextures([&] {
         r().drawSprite(40, 100, 100);
-        if (r().spritePoints.active()) sawPoints = true;
+        if (r().spritePoints().active()) sawPoints = true;
         r().drawPoint(120, 110, kRed);  // one pixel, not a sprite-sized square
         r().drawSprite(41, 120, 120);
         r().drawLine(90, 95, 200, 160, kGreen);
@@ -111,13 +111,13 @@ TEST_F(SpritePointsTest, OtherDrawsBetweenSpritesKeepTheirOwnPixels) {
 
 TEST_F(SpritePointsTest, AProgramCallingGlItselfKeepsTheQuads) {
     r().drawSprite(40, 10, 10);
-    ASSERT_TRUE(r().spritePoints.active());
+    ASSERT_TRUE(r().spritePoints().active());
     runtimeState().programCallsGl = 1;  // what binding a GL function does
     r().beginRawGl(OpenGLRainbows::RawGl::usesDepth);  // and what it tells the renderer
     auto draw = [&] {
         glClear(GL_COLOR_BUFFER_BIT);
         r().drawSprite(40, 10, 10);
-        EXPECT_FALSE(r().spritePoints.active());
+        EXPECT_FALSE(r().spritePoints().active());
         glColor4f(1.0f, 0.0f, 0.0f, 1.0f);  // the program's own call: the sprite is tinted
         r().drawSprite(40, 50, 10);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -135,7 +135,7 @@ TEST_F(SpritePointsTest, SpritesInARenderTargetGiveTheQuadsPixels) {
         glClear(GL_COLOR_BUFFER_BIT);
         r().setSmoothing(0);
         r().drawSprite(40, 5, 9);
-        if (r().spritePoints.active()) sawPoints = true;
+        if (r().spritePoints().active()) sawPoints = true;
         r().drawSprite(41, 50, 3);
         r().drawSprite(42, 40, 50);  // across the target's corner
         r().useScreen();

@@ -141,7 +141,7 @@ TEST_F(OnScreen, TypedLineIsShownOverTheKeptScreen) {
     // Frame 0 shows "4": the glyph's top-left pixel is set.
     EXPECT_EQ(keys.probes[0] >> 8, kWhite);
     for (uint32_t p : keys.probes) EXPECT_EQ(p & 1, 1u) << "the saved screen is drawn under every frame";
-    EXPECT_EQ(r().tiledImages[3].columns, 0);
+    EXPECT_EQ(r().tiledImage(3).columns, 0);
 }
 
 TEST_F(OnScreen, LettersBeyondAsciiAreStoredAsTyped) {
@@ -191,14 +191,14 @@ TEST_F(OnScreen, FadeEndsWithTheNewBackground) {
     r().fillRect(0, 0, 640, 480, kRed);
     loadBackgroundFaded(RtString(path.c_str()), 60);
     EXPECT_EQ(runtimeState().errorCode, 0);
-    EXPECT_EQ(r().tiledImages[0].columns, 1);
-    EXPECT_EQ(r().tiledImages[1].columns, 0);
-    EXPECT_EQ(r().tiledImages[2].columns, 0);
+    EXPECT_EQ(r().tiledImage(0).columns, 1);
+    EXPECT_EQ(r().tiledImage(1).columns, 0);
+    EXPECT_EQ(r().tiledImage(2).columns, 0);
     EXPECT_EQ(px(10, 10), 0xC80000u);  // every frame now starts from the background
 
     loadBackgroundFaded(RtString((ownTempPath("no_fade.bmp")).c_str()), 60);
     EXPECT_EQ(runtimeState().errorCode, 3);
-    EXPECT_EQ(r().tiledImages[0].columns, 1);  // the old background stays
+    EXPECT_EQ(r().tiledImage(0).columns, 1);  // the old background stays
     r().freeTiledImage(0);
 }
 

@@ -19,7 +19,7 @@ TEST_F(Gl3D, SpritesAroundA3DFrameGiveTheQuadsPixels) {
         r().setViewport(0, 0, 0, 0);
         r().setSmoothing(0);
         r().drawSprite(40, 10, 10);
-        sawPoints = sawPoints || r().spritePoints.active();
+        sawPoints = sawPoints || r().spritePoints().active();
         r().drawSprite(40, 30, 20);
         EXPECT_TRUE(engine->setProjection(1.0f, 1000.0f, 60.0f));
         engine->setCamera(0, 0, 10, 0, 0, 0);
@@ -34,7 +34,7 @@ TEST_F(Gl3D, SpritesAroundA3DFrameGiveTheQuadsPixels) {
     const std::vector<uint8_t> shared = frame();
     EXPECT_TRUE(sawPoints);
     spriteTextureId(40);
-    ASSERT_EQ(r().atlas.find(40), nullptr);
+    ASSERT_EQ(r().atlas().find(40), nullptr);
     EXPECT_EQ(differingPixels(shared, frame()), 0);
     saveFrame("sprites_around_3d");
 }
