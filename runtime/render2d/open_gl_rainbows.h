@@ -8,16 +8,15 @@
 #include "runtime/platform/window.h"
 #include "runtime/render2d/clear_state.h"
 #include "runtime/render2d/frame_limiter.h"
+#include "runtime/render2d/gathered_shapes.h"
 #include "runtime/render2d/pixel_buffer.h"
 #include "runtime/render2d/polygon_batch.h"
 #include "runtime/render2d/render_targets.h"
 #include "runtime/render2d/render_text.h"
 #include "runtime/render2d/render_view.h"
 #include "runtime/render2d/render_window.h"
-#include "runtime/render2d/shape_batch.h"
-#include "runtime/render2d/shape_vertex_buffer.h"
-#include "runtime/render2d/sprite_binding.h"
 #include "runtime/render2d/sprite_atlas.h"
+#include "runtime/render2d/sprite_binding.h"
 #include "runtime/render2d/sprite_drawing.h"
 #include "runtime/render2d/sprite_points.h"
 #include "runtime/render2d/sprite_record.h"
@@ -155,7 +154,7 @@ public:
     // and cut to, as a viewport of that area would place and cut them.
     void clipShapeBatch(int x, int y, int w, int h);
     void endShapeBatch();
-    bool gatheringShapes() const { return shapes.gathering(); }
+    bool gatheringShapes() const { return gatheredShapes.batch().gathering(); }
     void gatherFill(int x, int y, int w, int h, uint32_t colour);
     void gatherLine(int x1, int y1, int x2, int y2, uint32_t colour);
     void gatherText(int font, const char* text, float x, float y);
@@ -183,11 +182,6 @@ public:
     // Height of what is drawn into now: the current framebuffer target's or the window's.
     int32_t drawTargetHeight() const;
 
-    // --- Fields -----------------------------------------------------------
-    PolygonBatch polygon;  // the batch between startPolygon and endPolygon
-    ShapeBatch shapes;          // shapes gathered between startShapeBatch and endShapeBatch
-    ShapeVertexBuffer shapeVertexBuffer;  // what the gathered shapes are drawn from
-
 private:
     // Carries out the clear showScreen left pending, with the state it would
     // have cleared with then. Every drawing, read-back and clear of the
@@ -214,9 +208,9 @@ private:
     // Draws what is gathered before another command uses GL; the batch goes
     // on, and puts the 2D state back at its next clip area.
     void drawGatheredShapes() {
-        if (!shapes.gathering() || drawingShapes) return;
-        shapesInterrupted = true;
-        if (!shapes.empty()) drawShapesNow();
+        if (!gatheredShapes.batch().gathering() || gatheredShapes.drawing()) return;
+        gatheredShapes.setInterrupted(true);
+        if (!gatheredShapes.batch().empty()) drawShapesNow();
     }
     // Draws four vertices as one triangle fan, with texture coordinates when
     // `textured`; the bound texture is clamped to its edges.
@@ -260,10 +254,8 @@ private:
     SpriteStore spriteStore;  // the sprites' and fonts' records, alpha copies and key colour
     RenderText renderText;  // the font key colour and the vertices drawVertexBuffer draws
     FrameLimiter limiter;  // the present's wait for the frame's due time
-    std::array<int32_t, 4> shapeBase{};  // the view the batch was opened in: x, y, w, h
-    bool shapesInterrupted = false;      // another command used GL since the last clip area
-    bool drawingShapes = false;
-    bool clipsAsViewports = false;  // a rotated view: each clip area is set as a viewport
+    GatheredShapes gatheredShapes;  // the batch between startShapeBatch and endShapeBatch
+    PolygonBatch polygon;           // the batch between startPolygon and endPolygon
     bool clearPending = false;      // the back buffer is still to be cleared for this frame
     ClearState pendingClearState;  // what that clear clears with
     bool depthClearPending = false;     // the depth buffer is still to be cleared

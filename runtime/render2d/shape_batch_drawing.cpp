@@ -56,33 +56,35 @@ private:
 
 void OpenGLRainbows::startShapeBatch() {
     endShapeBatch();
-    shapeBase = {renderView.x(), renderView.y(), renderView.width(), renderView.height()};
-    shapesInterrupted = false;
     // A rotated view is cut by viewports, as the immediate commands expect.
-    clipsAsViewports = renderView.portrait() && renderTargets.current() == -1;
-    if (clipsAsViewports) return;
-    shapes.start();
-    shapes.setClip(0, 0, renderView.width(), renderView.height());
+    gatheredShapes.open({renderView.x(), renderView.y(), renderView.width(), renderView.height()},
+                        renderView.portrait() && renderTargets.current() == -1);
+    if (gatheredShapes.clipsAsViewports()) return;
+    gatheredShapes.batch().start();
+    gatheredShapes.batch().setClip(0, 0, renderView.width(), renderView.height());
 }
 
 void OpenGLRainbows::clipShapeBatch(int x, int y, int w, int h) {
-    if (clipsAsViewports) {
-        setViewport(shapeBase[0] + x, shapeBase[1] + y, w, h);
+    const std::array<int32_t, 4>& baseView = gatheredShapes.baseView();
+    if (gatheredShapes.clipsAsViewports()) {
+        setViewport(baseView[0] + x, baseView[1] + y, w, h);
         return;
     }
+    ShapeBatch& shapes = gatheredShapes.batch();
     if (!shapes.gathering()) return;
     // What a viewport of the area would do to the state: smoothing back on,
     // and whatever another command changed since the batch began put back.
     spriteBinding.setSmoothing(1);
-    if (shapesInterrupted) {
-        setViewport(shapeBase[0], shapeBase[1], shapeBase[2], shapeBase[3]);
-        shapesInterrupted = false;
+    if (gatheredShapes.interrupted()) {
+        setViewport(baseView[0], baseView[1], baseView[2], baseView[3]);
+        gatheredShapes.setInterrupted(false);
     }
     shapes.setClip(x, y, w, h);
 }
 
 void OpenGLRainbows::endShapeBatch() {
-    clipsAsViewports = false;
+    gatheredShapes.stopClippingByViewports();
+    ShapeBatch& shapes = gatheredShapes.batch();
     if (!shapes.gathering()) return;
     if (!shapes.empty()) drawShapesNow();
     shapes.stop();
@@ -99,13 +101,15 @@ void OpenGLRainbows::shapeColour(uint32_t colour, uint8_t (&rgba)[4]) const {
 
 void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
     normaliseRect(x, y, w, h);
+    ShapeBatch& shapes = gatheredShapes.batch();
     const PixelArea pixels = shapes.fillPixels(x, y, w, h);
     if (pixels.empty()) return;
     // A fill of the whole window may become a clear (whole_window_fill.cpp),
     // which is decided on the state in force: it goes alone, in the base view.
     const int32_t width = renderWindow.width(), height = renderWindow.height();
-    if (pixels == PixelArea{0, 0, width, height} && renderTargets.current() == -1 && shapeBase[0] == 0 &&
-        shapeBase[1] == 0 && shapeBase[2] == width && shapeBase[3] == height) {
+    const std::array<int32_t, 4>& baseView = gatheredShapes.baseView();
+    if (pixels == PixelArea{0, 0, width, height} && renderTargets.current() == -1 && baseView[0] == 0 &&
+        baseView[1] == 0 && baseView[2] == width && baseView[3] == height) {
         drawShapesAlone([&] { fillRect(0, 0, width, height, colour); });
         return;
     }
@@ -117,6 +121,7 @@ void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
 void OpenGLRainbows::gatherLine(int x1, int y1, int x2, int y2, uint32_t colour) {
     uint8_t rgba[4];
     shapeColour(colour, rgba);
+    ShapeBatch& shapes = gatheredShapes.batch();
     if (x1 == x2 || y1 == y2) {
         // The pixels from end to end, which the line and its end point set.
         const PixelArea pixels = shapes.fillPixels(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1,
@@ -146,7 +151,7 @@ void OpenGLRainbows::gatherText(int font, const char* text, float x, float y) {
                                         {v[1].x, v[1].y, v[1].u, v[1].v},
                                         {v[2].x, v[2].y, v[2].u, v[2].v},
                                         {v[3].x, v[3].y, v[3].u, v[3].v}};
-        shapes.quad(corners, {2, 1, 3}, texture);  // the strip's two triangles
+        gatheredShapes.batch().quad(corners, {2, 1, 3}, texture);  // the strip's two triangles
     }
 }
 
@@ -164,41 +169,43 @@ void OpenGLRainbows::gatherSprite(int n, int x, int y, int w, int h) {
                                     {fx + fw, fy, s.uMax, s.vMax},
                                     {fx, fy, 0.0f, s.vMax}};
     const ShapeTexture texture{s.texture, spriteBinding.smoothing() != 0 ? ShapeFilter::linear : ShapeFilter::nearest};
-    shapes.quad(corners, {0, 2, 3}, texture);  // the fan's two triangles
+    gatheredShapes.batch().quad(corners, {0, 2, 3}, texture);  // the fan's two triangles
 }
 
 template <typename Draw>
 void OpenGLRainbows::drawShapesAlone(Draw draw) {
-    if (!shapes.empty()) drawShapesNow();
-    const bool interrupted = shapesInterrupted;
+    if (!gatheredShapes.batch().empty()) drawShapesNow();
+    const bool interrupted = gatheredShapes.interrupted();
     draw();
-    shapesInterrupted = interrupted;  // what it changed it puts back, as the batch's drawing does
+    gatheredShapes.setInterrupted(interrupted);  // what it changed it puts back, as the batch's drawing does
 }
 
 template <typename Draw>
 void OpenGLRainbows::drawInClipViewport(Draw draw) {
-    const PixelArea clip = shapes.clipArea();
+    const PixelArea clip = gatheredShapes.batch().clipArea();
     if (clip.empty()) return;
-    if (!shapes.empty()) drawShapesNow();
-    setViewport(shapeBase[0] + clip.x0, shapeBase[1] + clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    if (!gatheredShapes.batch().empty()) drawShapesNow();
+    const std::array<int32_t, 4>& baseView = gatheredShapes.baseView();
+    setViewport(baseView[0] + clip.x0, baseView[1] + clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
     draw();
-    setViewport(shapeBase[0], shapeBase[1], shapeBase[2], shapeBase[3]);
-    shapesInterrupted = false;
+    setViewport(baseView[0], baseView[1], baseView[2], baseView[3]);
+    gatheredShapes.setInterrupted(false);
 }
 
 // --- Drawing ------------------------------------------------------------------
 
 void OpenGLRainbows::drawShapesNow() {
-    drawingShapes = true;
+    gatheredShapes.setDrawing(true);
     pointPath.end();
     if (clearPending) clearNow();
     bindSprite(-1, -1, false);  // both units untextured
 
     // In a buffer object the vertices reach GL once; client arrays would be
     // read again by every draw.
+    ShapeBatch& shapes = gatheredShapes.batch();
     const std::vector<ShapeVertex>& vertices = shapes.vertexList();
     // An offset into the buffer is passed as a pointer: added as integers.
-    const auto base = reinterpret_cast<uintptr_t>(shapeVertexBuffer.upload(vertices));
+    const auto base = reinterpret_cast<uintptr_t>(gatheredShapes.vertexBuffer().upload(vertices));
     auto field = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     constexpr GLsizei kStride = sizeof(ShapeVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -216,6 +223,7 @@ void OpenGLRainbows::drawShapesNow() {
     PixelArea scissor{};
     TextureSetup textures;
     const int32_t targetHeight = drawTargetHeight();
+    const std::array<int32_t, 4>& baseView = gatheredShapes.baseView();
     for (const ShapeRun& run : shapes.runList()) {
         if (run.textured != textureOn) {
             run.textured ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
@@ -244,7 +252,7 @@ void OpenGLRainbows::drawShapesNow() {
         }
         if (run.scissored && !(run.scissor == scissor)) {
             scissor = run.scissor;
-            glScissor(shapeBase[0] + scissor.x0, targetHeight - shapeBase[1] - scissor.y1, scissor.x1 - scissor.x0,
+            glScissor(baseView[0] + scissor.x0, targetHeight - baseView[1] - scissor.y1, scissor.x1 - scissor.x0,
                       scissor.y1 - scissor.y0);
         }
         glDrawArrays(run.lines ? GL_LINES : GL_TRIANGLES, run.first, run.count);
@@ -253,11 +261,11 @@ void OpenGLRainbows::drawShapesNow() {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
-    shapeVertexBuffer.unbind();
+    gatheredShapes.vertexBuffer().unbind();
     if (scissorOn) glDisable(GL_SCISSOR_TEST);
     if (textureOn) glDisable(GL_TEXTURE_2D);
     if (alphaTest != 1) glEnable(GL_ALPHA_TEST);
     glColor4f(1.0f, 1.0f, 1.0f, renderView.globalAlpha());
     shapes.clear();
-    drawingShapes = false;
+    gatheredShapes.setDrawing(false);
 }
