@@ -152,9 +152,8 @@ void ShapeBatch::plainQuad(const PixelArea& pixels, const Corner (&at)[4], const
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);
     ShapeVertex corners[4];
     for (int k = 0; k < 4; ++k) corners[k] = onRun(coloured(at[k].x, at[k].y, rgba), run);
-    std::vector<ShapeVertex>& list = runVertices[i];
-    for (const int k : {0, 1, 2, 0, 2, 3}) list.push_back(corners[k]);
-    run.count += 6;
+    ShapeVertex* out = appendQuads(i, 1);
+    for (const int k : {0, 1, 2, 0, 2, 3}) *out++ = corners[k];
 }
 
 bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shift, const uint8_t (&rgba)[4]) {
@@ -197,24 +196,19 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
 
 void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], const ShapeTexture& texture) {
     ShapeVertex placed[4];
-    for (int i = 0; i < 4; ++i) {
-        placed[i] = corners[i];
-        placed[i].x += static_cast<float>(originX);
-        placed[i].y += static_cast<float>(originY);
-    }
-    float left = placed[0].x, right = placed[0].x, top = placed[0].y, bottom = placed[0].y;
-    for (int i = 1; i < 4; ++i) {
-        left = std::min(left, placed[i].x);
-        right = std::max(right, placed[i].x);
-        top = std::min(top, placed[i].y);
-        bottom = std::max(bottom, placed[i].y);
-    }
-    const PixelArea pixels{static_cast<int32_t>(std::floor(left)), static_cast<int32_t>(std::floor(top)),
-                           static_cast<int32_t>(std::ceil(right)), static_cast<int32_t>(std::ceil(bottom))};
+    for (int i = 0; i < 4; ++i) placed[i] = this->placed(corners[i]);
+    QuadBounds box;
+    for (const ShapeVertex& v : placed) box.take(v);
+    const PixelArea pixels = box.pixels();
     if (common(pixels, clip).empty()) return;
+    ShapeVertex* out = appendQuads(quadRun(pixels, !clip.contains(pixels), texture), 1);
+    for (const int k : {0, 1, 2, second[0], second[1], second[2]}) *out++ = placed[k];
+}
+
+size_t ShapeBatch::quadRun(const PixelArea& pixels, bool cut, const ShapeTexture& texture) {
     const bool hasWhite = texture.plainU >= 0.0f;
     const size_t i = runFor(
-        pixels, !clip.contains(pixels),
+        pixels, cut,
         [&texture, hasWhite](const ShapeRun& run) {
             if (run.lines) return false;
             // Plain fills may be drawn with the alpha test the quads need where their alpha passes it.
@@ -223,11 +217,15 @@ void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], c
             return hasWhite;
         },
         false, true, texture);
-    ShapeRun& run = runs[i];
-    std::vector<ShapeVertex>& list = runVertices[i];
-    run.quads = true;
-    if (!run.textured) takeOver(i, texture);  // plain fills sample the white texels from now on
-    for (const int k : {0, 1, 2}) list.push_back(placed[k]);
-    for (const int k : second) list.push_back(placed[k]);
-    run.count += 6;
+    runs[i].quads = true;
+    if (!runs[i].textured) takeOver(i, texture);  // plain fills sample the white texels from now on
+    return i;
+}
+
+ShapeVertex* ShapeBatch::appendQuads(size_t run, size_t count) {
+    std::vector<ShapeVertex>& list = runVertices[run];
+    const size_t at = list.size();
+    list.resize(at + 6 * count);
+    runs[run].count += static_cast<int32_t>(6 * count);
+    return list.data() + at;
 }

@@ -16,7 +16,9 @@
 // quads stay the same two triangles, lines stay lines.
 #pragma once
 
-#include <cstddef>  // Required for: size_t
+#include <algorithm>  // Required for: std::min, std::max
+#include <cmath>      // Required for: std::floor, std::ceil
+#include <cstddef>    // Required for: size_t
 #include <cstdint>  // Required for: fixed-width fields
 #include <vector>   // Required for: the vertices and runs
 
@@ -106,6 +108,12 @@ public:
     // Quads wholly outside the clip area are dropped. A quad of a texture with
     // white texels may take over a run of plain fills, which then sample them.
     void quad(const ShapeVertex (&corners)[4], const int (&second)[3], const ShapeTexture& texture);
+    // `count` quads of one texture with the same second triangle, as quad()
+    // adds them one after the other; `corner(q, k)` gives corner k of quad q.
+    // Where they all lie inside the clip area they join one run together,
+    // found once: a line of text costs about as much as its vertices.
+    template <typename CornerOf>
+    void quads(size_t count, const int (&second)[3], const ShapeTexture& texture, CornerOf corner);
 
     // Shapes added since the last clear, each run's after the one before.
     // Plain runs then sample the white texels of the first texture that has
@@ -119,6 +127,29 @@ public:
     void clear();
 
 private:
+    // The box around quad corners, as the pixels it may touch.
+    struct QuadBounds {
+        float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+        void take(const ShapeVertex& v) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+        PixelArea pixels() const {
+            return {static_cast<int32_t>(std::floor(left)), static_cast<int32_t>(std::floor(top)),
+                    static_cast<int32_t>(std::ceil(right)), static_cast<int32_t>(std::ceil(bottom))};
+        }
+    };
+    ShapeVertex placed(ShapeVertex v) const {
+        v.x += static_cast<float>(originX);
+        v.y += static_cast<float>(originY);
+        return v;
+    }
+    // The run a textured quad with these pixels joins, taken over for quads.
+    size_t quadRun(const PixelArea& pixels, bool cut, const ShapeTexture& texture);
+    // Room for `count` quads at the end of run `run`, counted in it.
+    ShapeVertex* appendQuads(size_t run, size_t count);
     // The index of the run that takes a shape with these pixels, opened anew
     // (with the given kind) when no run within reach can; `cut` says the shape
     // needs the clip area as scissor.
@@ -151,3 +182,26 @@ private:
     std::vector<ShapeVertex> vertices;
     bool packed = true;  // `vertices` holds what the runs hold
 };
+
+template <typename CornerOf>
+void ShapeBatch::quads(size_t count, const int (&second)[3], const ShapeTexture& texture, CornerOf corner) {
+    if (count == 0) return;
+    QuadBounds box;
+    for (size_t q = 0; q < count; ++q) {
+        for (int k = 0; k < 4; ++k) box.take(placed(corner(q, k)));
+    }
+    const PixelArea pixels = box.pixels();
+    if (!clip.contains(pixels)) {
+        // Some may be cut or dropped: each goes on its own.
+        for (size_t q = 0; q < count; ++q) {
+            const ShapeVertex corners[4] = {corner(q, 0), corner(q, 1), corner(q, 2), corner(q, 3)};
+            quad(corners, second, texture);
+        }
+        return;
+    }
+    ShapeVertex* out = appendQuads(quadRun(pixels, false, texture), count);
+    for (size_t q = 0; q < count; ++q) {
+        const ShapeVertex at[4] = {placed(corner(q, 0)), placed(corner(q, 1)), placed(corner(q, 2)), placed(corner(q, 3))};
+        for (const int k : {0, 1, 2, second[0], second[1], second[2]}) *out++ = at[k];
+    }
+}

@@ -145,14 +145,12 @@ void OpenGLRainbows::gatherText(int font, const char* text, float x, float y) {
     renderText.layout(s, text, x, y, 0.0f);
     const BlockVector<TextVertex>& textVertices = renderText.vertices();
     const ShapeTexture texture{s.texture, ShapeFilter::keep, s.plainU, s.plainV};
-    for (int32_t i = 0; i + 3 < textVertices.count; i += 4) {
-        const TextVertex* v = &textVertices.data[i];
-        const ShapeVertex corners[4] = {{v[0].x, v[0].y, v[0].u, v[0].v},
-                                        {v[1].x, v[1].y, v[1].u, v[1].v},
-                                        {v[2].x, v[2].y, v[2].u, v[2].v},
-                                        {v[3].x, v[3].y, v[3].u, v[3].v}};
-        gatheredShapes.batch().quad(corners, {2, 1, 3}, texture);  // the strip's two triangles
-    }
+    const TextVertex* v = textVertices.data;
+    gatheredShapes.batch().quads(static_cast<size_t>(textVertices.count / 4), {2, 1, 3},  // the strip's two triangles
+                                 texture, [v](size_t q, int k) {
+                                     const TextVertex& c = v[4 * q + static_cast<size_t>(k)];
+                                     return ShapeVertex{c.x, c.y, c.u, c.v};
+                                 });
 }
 
 void OpenGLRainbows::gatherSprite(int n, int x, int y, int w, int h) {

@@ -258,6 +258,73 @@ TEST(ShapeBatch, QuadsCutByTheClipAreaTakeItAsScissor) {
     EXPECT_EQ(runs[1].count, 6);
 }
 
+// A line of glyphs added at once lands as the glyphs added one by one would:
+// the same vertices in the same runs, in the same order, whether it fits the
+// clip area, crosses its edge or lies partly outside it.
+TEST(ShapeBatch, QuadsAddedAtOnceLandAsQuadsAddedOneByOne) {
+    const struct {
+        const char* what;
+        float x;  // the first glyph's left edge, in the clip area
+    } cases[] = {
+        {"inside the clip area", 4},
+        {"over its right edge", 50},
+        {"partly beyond it", 70},
+        {"wholly beyond it", 200},
+    };
+    constexpr size_t kGlyphs = 5;
+    const ShapeTexture font{7, ShapeFilter::keep, 0.5f, 0.5f};
+    // Glyph q: 8 x 12 from (x + 8q, 10), corners in strip order.
+    auto glyph = [](float x, size_t q, int k) {
+        const float left = x + 8.0f * static_cast<float>(q), top = 10.0f;
+        const float u = static_cast<float>(q) / 16.0f;
+        const ShapeVertex corners[4] = {{left, top, u, 0.0f},
+                                        {left + 8.0f, top, u + 0.0625f, 0.0f},
+                                        {left, top + 12.0f, u, 0.125f},
+                                        {left + 8.0f, top + 12.0f, u + 0.0625f, 0.125f}};
+        return corners[k];
+    };
+    auto gathered = [&](float x, bool atOnce) {
+        ShapeBatch batch = opened(20, 30, 80, 60);
+        batch.fill({0, 0, 5, 5}, 0.375f, kOpaqueRed);  // a plain run the glyphs take over
+        square(batch, 300, 300, 8, 2);                 // another texture's run after it
+        if (atOnce) {
+            batch.quads(kGlyphs, {2, 1, 3}, font, [&](size_t q, int k) { return glyph(x, q, k); });
+        } else {
+            for (size_t q = 0; q < kGlyphs; ++q) {
+                const ShapeVertex corners[4] = {glyph(x, q, 0), glyph(x, q, 1), glyph(x, q, 2), glyph(x, q, 3)};
+                batch.quad(corners, {2, 1, 3}, font);
+            }
+        }
+        return batch;
+    };
+    for (const auto& c : cases) {
+        ShapeBatch oneByOne = gathered(c.x, false);
+        ShapeBatch atOnce = gathered(c.x, true);
+        const std::vector<ShapeRun>& want = oneByOne.runList();
+        const std::vector<ShapeRun>& got = atOnce.runList();
+        ASSERT_EQ(got.size(), want.size()) << c.what;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].first, want[i].first) << c.what << " run " << i;
+            EXPECT_EQ(got[i].count, want[i].count) << c.what << " run " << i;
+            EXPECT_EQ(got[i].texture, want[i].texture) << c.what << " run " << i;
+            EXPECT_EQ(got[i].scissored, want[i].scissored) << c.what << " run " << i;
+            EXPECT_EQ(got[i].scissor, want[i].scissor) << c.what << " run " << i;
+            EXPECT_EQ(got[i].bounds, want[i].bounds) << c.what << " run " << i;
+        }
+        const std::vector<ShapeVertex>& a = atOnce.vertexList();
+        const std::vector<ShapeVertex>& b = oneByOne.vertexList();
+        ASSERT_EQ(a.size(), b.size()) << c.what;
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y && a[i].u == b[i].u && a[i].v == b[i].v)
+                << c.what << " vertex " << i;
+        }
+    }
+    // No glyphs: nothing added.
+    ShapeBatch batch = opened(0, 0, 640, 480);
+    batch.quads(0, {2, 1, 3}, font, [&](size_t q, int k) { return glyph(0, q, k); });
+    EXPECT_TRUE(batch.empty());
+}
+
 TEST(ShapeBatch, ClearingKeepsGatheringAndStoppingEndsIt) {
     ShapeBatch batch = opened(0, 0, 640, 480);
     batch.fill({0, 0, 5, 5}, 0.375f, kOpaqueRed);
