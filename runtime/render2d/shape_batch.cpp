@@ -152,8 +152,9 @@ void ShapeBatch::plainQuad(const PixelArea& pixels, const Corner (&at)[4], const
     run.lowestAlpha = std::min(run.lowestAlpha, rgba[3]);
     ShapeVertex corners[4];
     for (int k = 0; k < 4; ++k) corners[k] = onRun(coloured(at[k].x, at[k].y, rgba), run);
-    ShapeVertex* out = appendQuads(i, 1);
-    for (const int k : {0, 1, 2, 0, 2, 3}) *out++ = corners[k];
+    std::vector<ShapeVertex>& list = runVertices[i];
+    for (const int k : {0, 1, 2, 0, 2, 3}) list.push_back(corners[k]);
+    run.count += 6;
 }
 
 bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shift, const uint8_t (&rgba)[4]) {
@@ -201,8 +202,10 @@ void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], c
     for (const ShapeVertex& v : placed) box.take(v);
     const PixelArea pixels = box.pixels();
     if (common(pixels, clip).empty()) return;
-    ShapeVertex* out = appendQuads(quadRun(pixels, !clip.contains(pixels), texture), 1);
-    for (const int k : {0, 1, 2, second[0], second[1], second[2]}) *out++ = placed[k];
+    const size_t i = quadRun(pixels, !clip.contains(pixels), texture);
+    std::vector<ShapeVertex>& list = runVertices[i];
+    for (const int k : {0, 1, 2, second[0], second[1], second[2]}) list.push_back(placed[k]);
+    runs[i].count += 6;
 }
 
 size_t ShapeBatch::quadRun(const PixelArea& pixels, bool cut, const ShapeTexture& texture) {
