@@ -35,7 +35,6 @@ void OpenGLRainbows::releaseAll() {
     if (renderWindow.contextAlive() != 0) {
         pointPath.release();
         spriteAtlas.release();
-        gatheredShapes.vertexBuffer().release();
     }
     for (int slot = 0; slot < kTiledImageCount; ++slot) freeTiledImage(slot);
 }
