@@ -1,6 +1,6 @@
 // render2d: the render object's gathered 2D drawing: the shapes gathered
-// between startShapeBatch and endShapeBatch and what the render object keeps
-// of the batch between its commands. The
+// between startShapeBatch and endShapeBatch, the buffer they are drawn from,
+// and what the render object keeps of the batch between its commands. The
 // render object's gather commands fill it and draw it (shape_batch_drawing.cpp).
 #pragma once
 
@@ -8,11 +8,13 @@
 #include <cstdint>  // Required for: fixed-width fields
 
 #include "runtime/render2d/shape_batch.h"
+#include "runtime/render2d/shape_vertex_buffer.h"
 
 class GatheredShapes {
 public:
     ShapeBatch& batch() { return shapes; }
     const ShapeBatch& batch() const { return shapes; }
+    ShapeVertexBuffer& vertexBuffer() { return vertices; }
     const std::array<int32_t, 4>& baseView() const { return base; }  // x, y, w, h the batch was opened in
     bool clipsAsViewports() const { return viewportClips; }  // a rotated view: each clip area is set as a viewport
     bool interrupted() const { return otherGlUsed; }  // another command used GL since the last clip area
@@ -30,6 +32,7 @@ public:
 
 private:
     ShapeBatch shapes;
+    ShapeVertexBuffer vertices;
     std::array<int32_t, 4> base{};
     bool viewportClips = false;
     bool otherGlUsed = false;

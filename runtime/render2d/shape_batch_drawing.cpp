@@ -9,7 +9,7 @@
 #include <algorithm>  // Required for: std::min
 #include <array>      // Required for: the textures set up in one drawing
 #include <cstddef>    // Required for: offsetof
-#include <cstdint>    // Required for: uint8_t
+#include <cstdint>    // Required for: uintptr_t
 #include <cstdlib>    // Required for: std::abs
 
 #include "runtime/render2d/open_gl_rainbows.h"
@@ -198,13 +198,13 @@ void OpenGLRainbows::drawShapesNow() {
     if (clearPending) clearNow();
     bindSprite(-1, -1, false);  // both units untextured
 
-    // Client arrays: each draw reads its own run's vertices once, and a
-    // software rasteriser reads them where they are instead of a copy made
-    // in a buffer object every frame.
+    // In a buffer object the vertices reach GL once; client arrays would be
+    // read again by every draw.
     ShapeBatch& shapes = gatheredShapes.batch();
     const std::vector<ShapeVertex>& vertices = shapes.vertexList();
-    const auto* base = reinterpret_cast<const uint8_t*>(vertices.data());
-    auto field = [base](size_t offset) { return static_cast<const void*>(base + offset); };
+    // An offset into the buffer is passed as a pointer: added as integers.
+    const auto base = reinterpret_cast<uintptr_t>(gatheredShapes.vertexBuffer().upload(vertices));
+    auto field = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     constexpr GLsizei kStride = sizeof(ShapeVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, kStride, field(offsetof(ShapeVertex, x)));
@@ -259,6 +259,7 @@ void OpenGLRainbows::drawShapesNow() {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+    gatheredShapes.vertexBuffer().unbind();
     if (scissorOn) glDisable(GL_SCISSOR_TEST);
     if (textureOn) glDisable(GL_TEXTURE_2D);
     if (alphaTest != 1) glEnable(GL_ALPHA_TEST);

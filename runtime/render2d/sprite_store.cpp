@@ -35,6 +35,7 @@ void OpenGLRainbows::releaseAll() {
     if (renderWindow.contextAlive() != 0) {
         pointPath.release();
         spriteAtlas.release();
+        gatheredShapes.vertexBuffer().release();
     }
     for (int slot = 0; slot < kTiledImageCount; ++slot) freeTiledImage(slot);
 }
