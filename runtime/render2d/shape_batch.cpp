@@ -196,15 +196,15 @@ bool ShapeBatch::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, float shif
 }
 
 void ShapeBatch::quad(const ShapeVertex (&corners)[4], const int (&second)[3], const ShapeTexture& texture) {
-    ShapeVertex placed[4];
-    for (int i = 0; i < 4; ++i) placed[i] = this->placed(corners[i]);
+    ShapeVertex at[4];
+    for (int i = 0; i < 4; ++i) at[i] = placed(corners[i]);
     QuadBounds box;
-    for (const ShapeVertex& v : placed) box.take(v);
+    for (const ShapeVertex& v : at) box.take(v);
     const PixelArea pixels = box.pixels();
     if (common(pixels, clip).empty()) return;
     const size_t i = quadRun(pixels, !clip.contains(pixels), texture);
     std::vector<ShapeVertex>& list = runVertices[i];
-    for (const int k : {0, 1, 2, second[0], second[1], second[2]}) list.push_back(placed[k]);
+    for (const int k : {0, 1, 2, second[0], second[1], second[2]}) list.push_back(at[k]);
     runs[i].count += 6;
 }
 
