@@ -2,7 +2,10 @@
 // steps on 1024 x 1024 maps of random walls (open cells cost 1), through the
 // planner kept from call to call as the find-path command keeps it, and beside
 // it the tuned heap A*, over the same maps, starts and goals. Starts and goals
-// lie anywhere on open cells; 4 maps of 6 frames each. Counters: each side's
+// lie anywhere on open cells of one region; 4 maps of 6 frames each. A goal
+// walled off from its start is left out: the peer, which reopens cells, would
+// walk its start's whole region over and over (seconds a query on the larger
+// maps), and walled-in goals have their own benchmark. Counters: each side's
 // median thread CPU time a frame, the median of the per-frame ratios (runtime
 // / peer), and "cost_mismatches", the queries whose path cost (or whether a
 // path was found) differs between the two. KRV_REPLAN_SEED and KRV_REPLAN_SIZE
@@ -40,6 +43,36 @@ struct Frame {
     std::vector<Query> queries;  // kUnits
 };
 
+// The open region of each cell, numbered from 1 (0: a wall), through the
+// eight steps both sides take.
+std::vector<int32_t> regionsOf(const std::vector<double>& cells, int32_t size) {
+    std::vector<int32_t> regions(cells.size(), 0);
+    std::vector<int32_t> pending;
+    int32_t next = 0;
+    for (size_t seed = 0; seed < cells.size(); ++seed) {
+        if (!(cells[seed] > 0.0) || regions[seed] != 0) {
+            continue;
+        }
+        regions[seed] = ++next;
+        pending.assign(1, int32_t(seed));
+        while (!pending.empty()) {
+            const int32_t cell = pending.back();
+            pending.pop_back();
+            const int32_t x = cell % size, y = cell / size;
+            for (int32_t ny = std::max(y - 1, 0); ny <= std::min(y + 1, size - 1); ++ny) {
+                for (int32_t nx = std::max(x - 1, 0); nx <= std::min(x + 1, size - 1); ++nx) {
+                    const size_t n = size_t(ny) * size_t(size) + size_t(nx);
+                    if (cells[n] > 0.0 && regions[n] == 0) {
+                        regions[n] = next;
+                        pending.push_back(int32_t(n));
+                    }
+                }
+            }
+        }
+    }
+    return regions;
+}
+
 struct Workload {
     int32_t size = 0;
     std::vector<std::vector<double>> maps;  // kMaps
@@ -65,12 +98,14 @@ const Workload& workload(int32_t wallPercent) {
             c = int32_t(rng() % 100) < wallPercent ? 0.0 : 1.0;
         }
         std::uniform_int_distribution<int32_t> anywhere(0, w.size - 1);
-        auto open = [&](int32_t x, int32_t y) { return cells[size_t(y) * size_t(w.size) + size_t(x)] > 0.0; };
+        const std::vector<int32_t> regions = regionsOf(cells, w.size);
+        auto at = [&](int32_t x, int32_t y) { return size_t(y) * size_t(w.size) + size_t(x); };
         for (int32_t f = 0; f < kFramesPerMap; ++f) {
             Frame frame{&cells, {}};
             while (frame.queries.size() < size_t(kUnits)) {
                 const Query q{anywhere(rng), anywhere(rng), anywhere(rng), anywhere(rng)};
-                if (open(q.startX, q.startY) && open(q.goalX, q.goalY) &&
+                const int32_t region = regions[at(q.startX, q.startY)];
+                if (region != 0 && region == regions[at(q.goalX, q.goalY)] &&
                     (q.startX != q.goalX || q.startY != q.goalY)) {
                     frame.queries.push_back(q);
                 }
