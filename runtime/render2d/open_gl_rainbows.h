@@ -105,7 +105,6 @@ public:
     void getSpriteSize(int n, int& w, int& h) const;
     // The key colours of sprites and of fonts loaded from now on.
     void setColourKeys(uint32_t spriteKey, uint32_t fontKey);
-    SpriteStore& sprites() { return spriteStore; }
     const SpriteStore& sprites() const { return spriteStore; }
     // Sprite n is drawn from its own texture from now on: the program may
     // change that texture through its name.

@@ -99,7 +99,7 @@ int32_t RenderTarget::attachmentType() const {
 }
 
 void OpenGLRainbows::createRenderTarget(int n, int sprite, int w, int h) {
-    if (n < 0 || n >= kRenderTargetCount || !isSpriteNumber(sprite) || sprite == kRenderTargetBackupSprite ||
+    if (!isTargetNumber(n) || !isSpriteNumber(sprite) || sprite == kRenderTargetBackupSprite ||
         w <= 0 || h <= 0)
         return;
     const int32_t limit = maxTextureSize();
@@ -119,12 +119,6 @@ void OpenGLRainbows::createRenderTarget(int n, int sprite, int w, int h) {
     target.sprite = sprite;
     target.created = true;
 }
-
-namespace {
-
-bool isTargetNumber(int n) { return n >= 0 && n < kRenderTargetCount; }
-
-}  // namespace
 
 // Inside a framebuffer target the image occupies its bottom rows, so GL rows
 // count up from there: the target's height is its sprite's image height.

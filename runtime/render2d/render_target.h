@@ -6,6 +6,8 @@
 
 inline constexpr int32_t kRenderTargetCount = 32;
 
+inline bool isTargetNumber(int32_t n) { return n >= 0 && n < kRenderTargetCount; }
+
 struct RenderTarget {
     uint32_t fbo = 0;                // framebuffer object; 0 none
     uint32_t depthRenderbuffer = 0;  // GL_DEPTH_COMPONENT24; 0 none

@@ -40,10 +40,13 @@ public:
     // Deletes the shared texture (with the context still current) and forgets every copy.
     void release();
 
-    uint32_t texture = 0;  // GL name; 0 until the first copy
+    // The shared texture's GL name; 0 until the first copy.
+    uint32_t textureName() const { return texture; }
 
 private:
     bool makeTexture();
+
+    uint32_t texture = 0;
 
     std::vector<AtlasPlace> places;   // by sprite number, grown on demand
     std::vector<int32_t> freeCells;   // cell indices, row by row

@@ -156,9 +156,9 @@ void OpenGLRainbows::drawSprite(int n, int x, int y) {
         // texture made since took unit 0 (the driver skips a bind that changes
         // nothing). Its filter is still the nearest one begin() found.
         spriteBinding.recordBind(n, -1, false);
-        glBindTexture(GL_TEXTURE_2D, spriteAtlas.texture);
+        glBindTexture(GL_TEXTURE_2D, spriteAtlas.textureName());
     } else {
-        bindNames(n, -1, false, spriteAtlas.texture, 0, TextureWrap::repeat);
+        bindNames(n, -1, false, spriteAtlas.textureName(), 0, TextureWrap::repeat);
         applySmoothing();
     }
     // A program that calls GL itself may change any state between two
