@@ -32,7 +32,8 @@ struct JoystickSnapshot {
 
 // One key going down or up, with the modifier keys as they were at that
 // moment: a queue of these keeps every key in order, however fast the keys
-// come and however seldom the program reads them. A press carries the text it
+// come and however seldom the program reads them (up to a bound that keeps
+// the earliest). A press carries the text it
 // typed with the desktop's layout, dead keys and input methods (UTF-8, empty
 // when it typed none); text an input method commits without a key of its own
 // comes as a press of code 0.

@@ -1,7 +1,8 @@
 // platform: the keyboard and mouse state that an event pump gathers, shared
-// by the backends. A key or button pressed and released between two reads
-// still reads as down once, so short taps are never lost; key strokes also
-// queue up in order, with the text each press typed.
+// by the backends. A key or button pressed and released between two pumps
+// reads as down for every read until the next pump, so a short tap reaches
+// each reader of the frame; key strokes also queue up in order, with the text
+// each press typed.
 #pragma once
 
 #include <array>    // Required for: std::array
@@ -24,24 +25,23 @@ public:
         if (code <= 0 || code > 255) return;
         auto i = static_cast<size_t>(code);
         if (!down) {
-            if (keys[i] != 0) queueStroke(i, false, false);
+            if (keys[i] != 0) queueRelease(i);
             keys[i] = 0;
             return;
         }
         if (keys[i] == 0) {
             pressedAt[i] = timeMs;
             keys[i] = latched[i] = 0x80;
-            queueStroke(i, true, false);
+            textTarget = queuePress(i, false);
         } else if (timeMs - pressedAt[i] < kQuickestRepeatMs) {
             // Down again too soon for an auto-repeat: the platform took a quick
             // release and press of the same key for one. Both are kept.
-            queueStroke(i, false, false);
+            queueRelease(i);
             pressedAt[i] = timeMs;
-            queueStroke(i, true, false);
+            textTarget = queuePress(i, false);
         } else {
-            queueStroke(i, true, true);
+            textTarget = queuePress(i, true);
         }
-        textTarget = true;
     }
     void motion(int x, int y, int dx, int dy) {
         mouse.x = x;
@@ -51,8 +51,8 @@ public:
     }
     void button(int index, bool down) {
         if (index < 0 || index > 2) return;
-        buttonsDown[index] = down;
-        if (down) buttonsLatched[index] = true;
+        buttonsDown[static_cast<size_t>(index)] = down;
+        if (down) buttonsLatched[static_cast<size_t>(index)] = true;
     }
     void wheel(int steps) { mouse.wheel += steps; }
     // Typed text: it belongs to the press just before it; text that follows
@@ -60,14 +60,15 @@ public:
     void text(const char* utf8) {
         const size_t count = std::strlen(utf8);
         if (!textTarget || strokes.empty()) {
-            pushStroke(KeyStroke{});
+            if (strokes.size() >= kStrokeLimit) return;
+            strokes.emplace_back();
             textTarget = true;
         }
         std::string& typed = strokes.back().text;
         if (typed.size() + count <= kTextLimit) typed.append(utf8, count);
     }
     // One pump has ended: the next keyboard read takes a fresh snapshot.
-    void pumped() { pumpedSinceRead = true; }
+    void pumped() { pumpedSinceRead = pumpedSinceMouseRead = true; }
 
     // --- Reads ---
     // Keys down now or pressed since the last fresh snapshot. Reads between
@@ -88,27 +89,36 @@ public:
         if (strokes.empty()) textTarget = false;
         return true;
     }
-    // Position, movement and wheel since the last read; buttons down now or
-    // pressed since the last read.
+    // Position, movement and wheel since the last read; buttons down, or
+    // pressed since the snapshot before, as the keys are: reads between two
+    // pumps repeat the same buttons.
     void readMouse(MouseSnapshot& out) {
+        if (pumpedSinceMouseRead) {
+            for (size_t i = 0; i < 3; ++i) buttonSnapshot[i] = buttonsDown[i] || buttonsLatched[i];
+            buttonsLatched.fill(false);
+            pumpedSinceMouseRead = false;
+        }
         out = mouse;
-        out.left = buttonsDown[0] || buttonsLatched[0];
-        out.right = buttonsDown[1] || buttonsLatched[1];
-        out.middle = buttonsDown[2] || buttonsLatched[2];
-        for (bool& latch : buttonsLatched) latch = false;
+        out.left = buttonSnapshot[0];
+        out.right = buttonSnapshot[1];
+        out.middle = buttonSnapshot[2];
         mouse.dx = mouse.dy = mouse.wheel = 0;
     }
 
+    // Strokes no one takes are bounded: some 8,000 characters, minutes of
+    // fast typing. The earliest are kept; a press that finds the queue full
+    // is dropped with its release and its text, while the release of a press
+    // in the queue always joins it, so no reader sees a key held for ever.
+    static constexpr size_t kStrokeLimit = 16384;
+
 private:
-    // Strokes no one takes are bounded, and so is one press's text; the
-    // newest strokes are the ones kept.
-    static constexpr size_t kStrokeLimit = 512;
+    // One press's text is bounded too.
     static constexpr size_t kTextLimit = 256;
     // Keyboards repeat a held key after 150 ms at the very soonest.
     static constexpr uint32_t kQuickestRepeatMs = 150;
 
     bool down(size_t code) const { return keys[code] != 0; }
-    void queueStroke(size_t code, bool pressed, bool repeat) {
+    KeyStroke strokeOf(size_t code, bool pressed, bool repeat) const {
         KeyStroke stroke;
         stroke.code = static_cast<uint8_t>(code);
         stroke.pressed = pressed;
@@ -117,11 +127,22 @@ private:
         stroke.shift = down(42) || down(54);
         stroke.control = down(29) || down(157);
         stroke.alt = down(56) || down(184);
-        pushStroke(std::move(stroke));
+        return stroke;
     }
-    void pushStroke(KeyStroke stroke) {
-        if (strokes.size() == kStrokeLimit) strokes.pop_front();
-        strokes.push_back(std::move(stroke));
+    // False when the queue is full and the press was dropped.
+    bool queuePress(size_t code, bool repeat) {
+        const bool room = strokes.size() < kStrokeLimit;
+        // An auto-repeat decides nothing about the release of its press.
+        if (!repeat) pressDropped[code] = !room;
+        if (room) strokes.push_back(strokeOf(code, true, repeat));
+        return room;
+    }
+    void queueRelease(size_t code) {
+        if (pressDropped[code]) {
+            pressDropped[code] = false;
+            return;
+        }
+        strokes.push_back(strokeOf(code, false, false));
     }
 
     std::array<uint8_t, 256> keys{};
@@ -129,10 +150,13 @@ private:
     std::array<uint8_t, 256> snapshot{};
     bool pumpedSinceRead = true;
     MouseSnapshot mouse;
-    bool buttonsDown[3] = {};
-    bool buttonsLatched[3] = {};
+    bool pumpedSinceMouseRead = true;
+    std::array<bool, 3> buttonsDown{};
+    std::array<bool, 3> buttonsLatched{};
+    std::array<bool, 3> buttonSnapshot{};
     std::array<uint32_t, 256> pressedAt{};
     std::deque<KeyStroke> strokes;
+    std::array<bool, 256> pressDropped{};  // the key's press found the queue full
     bool textTarget = false;  // the last stroke is a press that text joins
 };
 

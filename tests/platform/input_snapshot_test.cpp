@@ -62,15 +62,14 @@ TEST(InputSnapshot, CodesOutsideTheTableAreIgnored) {
     EXPECT_EQ(keys, (std::array<uint8_t, 256>{}));
 }
 
-TEST(InputSnapshot, MouseMovementAndWheelAddUpAndClickIsNotLost) {
+TEST(InputSnapshot, MouseMovementAndWheelAddUpAndAreTakenOnce) {
     platform::InputSnapshot s;
     s.motion(10, 20, 3, -1);
     s.motion(12, 25, 2, 5);
     s.wheel(1);
     s.wheel(2);
-    s.button(0, true);
-    s.button(0, false);
     s.button(7, true);  // no such button
+    s.pumped();
     platform::MouseSnapshot m;
     s.readMouse(m);
     EXPECT_EQ(m.x, 12);
@@ -78,12 +77,64 @@ TEST(InputSnapshot, MouseMovementAndWheelAddUpAndClickIsNotLost) {
     EXPECT_EQ(m.dx, 5);
     EXPECT_EQ(m.dy, 4);
     EXPECT_EQ(m.wheel, 3);
-    EXPECT_TRUE(m.left);
-    EXPECT_FALSE(m.right);
+    EXPECT_FALSE(m.left || m.right || m.middle);
     s.readMouse(m);
     EXPECT_EQ(m.x, 12);
     EXPECT_EQ(m.dx, 0);
     EXPECT_EQ(m.wheel, 0);
+}
+
+// A tap (a touchpad's, an instant click) pressed and let go within one pump:
+// the game's read and the toolkit's read of the same frame both see it.
+TEST(InputSnapshot, ClickBetweenTwoPumpsReachesEveryReadUntilTheNextPump) {
+    struct Case {
+        const char* name;
+        int button;
+        int pumpsBetween;  // pumps after the press, before the release
+        int pumpsAfter;    // pumps after the release, before the first read
+    };
+    const Case cases[] = {
+        {"left tap within one pump", 0, 0, 1},
+        {"right tap within one pump", 1, 0, 1},
+        {"middle tap within one pump", 2, 0, 1},
+        {"press and release in two pumps", 0, 1, 1},
+        {"tap over several pumps without a read", 0, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::InputSnapshot s;
+        s.button(c.button, true);
+        for (int i = 0; i < c.pumpsBetween; ++i) s.pumped();
+        s.button(c.button, false);
+        for (int i = 0; i < c.pumpsAfter; ++i) s.pumped();
+        for (int reader = 0; reader < 3; ++reader) {
+            platform::MouseSnapshot m;
+            s.readMouse(m);
+            const bool buttons[] = {m.left, m.right, m.middle};
+            for (int b = 0; b < 3; ++b) EXPECT_EQ(buttons[b], b == c.button) << "reader " << reader << ", button " << b;
+        }
+        s.pumped();
+        platform::MouseSnapshot m;
+        s.readMouse(m);
+        EXPECT_FALSE(m.left || m.right || m.middle) << "the next frame";
+    }
+}
+
+TEST(InputSnapshot, HeldButtonStaysDownAndReleaseShowsAfterThePump) {
+    platform::InputSnapshot s;
+    platform::MouseSnapshot m;
+    s.button(0, true);
+    s.pumped();
+    s.readMouse(m);
+    EXPECT_TRUE(m.left);
+    s.pumped();
+    s.readMouse(m);
+    EXPECT_TRUE(m.left);
+    s.button(0, false);
+    s.readMouse(m);
+    EXPECT_TRUE(m.left) << "not pumped yet";
+    s.pumped();
+    s.readMouse(m);
     EXPECT_FALSE(m.left);
 }
 
@@ -167,17 +218,38 @@ TEST(InputSnapshot, AutoRepeatIsMarkedButAQuickSecondPressIsAPress) {
                                                     "+24 =o", "-24"}));
 }
 
-TEST(InputSnapshot, StrokesNoOneTakesAreBoundedAndTheNewestKept) {
+// A long burst that no one takes in time: what was typed first stays, and
+// the queue stops at its bound without a press whose release is lost.
+TEST(InputSnapshot, StrokesNoOneTakesAreBoundedAndTheEarliestKept) {
+    constexpr size_t kLimit = platform::InputSnapshot::kStrokeLimit;
     platform::InputSnapshot s;
-    for (int i = 0; i < 1000; ++i) {
-        s.key(2 + i % 10, true, static_cast<uint32_t>(i * 1000));
+    s.key(42, true, 0);  // Shift, held through the whole burst
+    uint32_t t = 1000;
+    for (size_t i = 0; i < kLimit; ++i, t += 1000) {  // twice as many strokes as fit
+        const int code = 2 + static_cast<int>(i % 10);
+        s.key(code, true, t);
         for (int part = 0; part < 3; ++part) s.text(std::string(100, 'x').c_str());  // the third is too much
-        s.key(2 + i % 10, false, static_cast<uint32_t>(i * 1000 + 500));
+        s.key(code, false, t + 500);
     }
-    std::vector<std::string> kept = strokes(s);
-    ASSERT_EQ(kept.size(), 512u);
-    EXPECT_EQ(kept.back(), "-" + std::to_string(2 + 999 % 10));
-    EXPECT_EQ(kept[kept.size() - 2], "+" + std::to_string(2 + 999 % 10) + " =" + std::string(200, 'x'));
+    s.text("late");  // an input method's word, with the queue full
+    s.key(42, false, t);
+    const std::vector<std::string> kept = strokes(s);
+    // Shift's press, then taps until the queue is full; the last tap's press
+    // filled it, and its release and Shift's still join.
+    ASSERT_EQ(kept.size(), kLimit + 2);
+    EXPECT_EQ(kept[0], "+42 s");
+    for (size_t stroke = 1; stroke + 1 < kept.size(); stroke += 2) {
+        const std::string code = std::to_string(2 + (stroke / 2) % 10);
+        ASSERT_EQ(kept[stroke], "+" + code + " s =" + std::string(200, 'x')) << stroke;
+        ASSERT_EQ(kept[stroke + 1], "-" + code + " s") << stroke;
+    }
+    EXPECT_EQ(kept.back(), "-42 s");
+
+    // Once taken, the queue takes new keys again, with their text.
+    s.key(30, true, t + 1000);
+    s.text("a");
+    s.key(30, false, t + 1100);
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+30 =a", "-30"}));
 }
 
 }  // namespace
