@@ -244,16 +244,18 @@ void KorvaneInput::pushKeyInput(int32_t scanCode, bool pressed) {
 bool KorvaneInput::shiftKeyState() const { return keyState[42] == 1 || keyState[54] == 1; }
 
 Key KorvaneInput::keyOf(int32_t code, bool shift, const RtString& text) const {
+    if (text.length > 0) {
+        // What a key typed decides, before its place: the keypad's point types
+        // "." with Num Lock on and is Delete with it off. One character below
+        // 256 is its own key value; other text has none.
+        uint32_t codePoint = 0;
+        const size_t bytes = utf8Character(text.data, text.length, codePoint);
+        return Key(bytes == text.length && codePoint < 256 ? int32_t(codePoint) : 0);
+    }
     for (const FixedKey& fixed : fixedKeys) {
         if (fixed.scanCode == code) {
             return Key(fixed.value);
         }
-    }
-    if (text.length > 0) {
-        // One character below 256 is its own key value; other text has none.
-        uint32_t codePoint = 0;
-        const size_t bytes = utf8Character(text.data, text.length, codePoint);
-        return Key(bytes == text.length && codePoint < 256 ? int32_t(codePoint) : 0);
     }
     const uint32_t entry = keyTable[code];
     if (entry > 0xFF) {

@@ -100,6 +100,8 @@ TEST_F(InputTest, TheTypedTextDecidesTheCharacter) {
         {"Control with a letter types nothing", stroke(30, true, "", false, true), "+97 c"},
         {"named keys keep their values", stroke(200, true), "+1041"},
         {"Enter", stroke(28, true), "+10"},
+        {"the keypad's point with Num Lock types its point", stroke(83, true, "."), "+46 ."},
+        {"the keypad's point without Num Lock is Delete", stroke(83, true), "+1013"},
     };
     for (const auto& c : cases) {
         runtime.strokes = {c.press, stroke(c.press.code, false)};

@@ -134,4 +134,18 @@ TEST_F(TypingThroughTheRuntime, ALayoutsLettersArriveAsTyped) {
     EXPECT_EQ(field.getCaretPosition(), 22u);
 }
 
+// The keypad types with Num Lock on and moves and deletes with it off; its
+// point is Delete only when it typed nothing.
+TEST_F(TypingThroughTheRuntime, TheKeypadTypesWhatItTyped) {
+    input.textInput = true;
+    field.setText(RtString("Text Field"));
+    field.setCaretPosition(10);
+    typeInOneFrame({{81, false, "3"}, {83, false, "."}, {76, false, "5"}});
+    EXPECT_EQ(text(field.getText()), "Text Field3.5");
+    field.setCaretPosition(0);
+    typeInOneFrame({{83, false, ""}});
+    EXPECT_EQ(text(field.getText()), "ext Field3.5");
+    EXPECT_EQ(field.getCaretPosition(), 0u);
+}
+
 }  // namespace
