@@ -181,8 +181,9 @@ bool IniFile::save() {
         return false;
     }
     const RtString contents = text();
-    if (replaceWholeFile(fileName.data, std::string_view(contents.data, contents.length))) return true;
-    appendErrorLog((std::string("INI file not saved: ") + fileName.data).c_str());
+    std::string whyNot;
+    if (replaceWholeFile(fileName.data, std::string_view(contents.data, contents.length), &whyNot)) return true;
+    appendErrorLog((std::string("INI file not saved: ") + fileName.data + " (" + whyNot + ")").c_str());
     return false;
 }
 

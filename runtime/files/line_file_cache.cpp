@@ -27,13 +27,13 @@ double softError(int32_t code) {
     return code;
 }
 
-bool writeLines(const char* fileName, const std::vector<std::string>& lines) {
+bool writeLines(const char* fileName, const std::vector<std::string>& lines, std::string& whyNot) {
     std::string contents;
     for (const std::string& line : lines) {
         contents += line;
         contents += "\r\n";
     }
-    return replaceWholeFile(fileName, contents);
+    return replaceWholeFile(fileName, contents, &whyNot);
 }
 
 void logLine(const char* what, const std::string& fileName) { appendErrorLog((what + fileName).c_str()); }
@@ -41,7 +41,8 @@ void logLine(const char* what, const std::string& fileName) { appendErrorLog((wh
 // Writes what earlier write-backs could not; what still fails stays pending.
 void writePending(LineFileCache& cache) {
     std::erase_if(cache.pending, [](const PendingTextFile& file) {
-        if (!writeLines(file.fileName.c_str(), file.lines)) return false;
+        std::string whyNot;
+        if (!writeLines(file.fileName.c_str(), file.lines, whyNot)) return false;
         logLine("Text file written back: ", file.fileName);
         return true;
     });
@@ -53,8 +54,9 @@ void writeBack(LineFileCache& cache) {
     writePending(cache);
     if (cache.fileName[0] == '\0' || !cache.dirty || cache.keepFile || isMemoryFileName(cache.fileName)) return;
     std::vector<std::string> lines(cache.lines, cache.lines + cache.highestLine + 1);
-    if (writeLines(cache.fileName, lines)) return;
-    logLine("Text file not written back, its changes are pending: ", cache.fileName);
+    std::string whyNot;
+    if (writeLines(cache.fileName, lines, whyNot)) return;
+    logLine("Text file not written back, its changes are pending: ", std::string(cache.fileName) + " (" + whyNot + ")");
     cache.pending.push_back({cache.fileName, std::move(lines)});
 }
 

@@ -12,6 +12,12 @@ namespace platform {
 
 struct PathInfo;
 
+// The room of the file system that holds a file.
+struct DiskSpace {
+    int64_t freeBytes = 0;   // what a writer without privileges may still take
+    int64_t totalBytes = 0;  // 0 when the file system gives no size
+};
+
 // One open file; closed when the object goes. Moves, never copies.
 class File {
 public:
@@ -94,17 +100,25 @@ public:
     // Flushes the data to disk, closes and renames over the target. False
     // when any step (or an earlier write) failed; the target is then untouched.
     bool commit();
+    // The file system the temporary lies on; false when it cannot be read.
+    bool space(DiskSpace& out) const;
+    // Why begin, a write or commit failed, for a log line: "permission
+    // denied", "read-only file system", "no space left", ...; "" before a failure.
+    std::string failureReason() const;
 
 private:
     void discard();
     int fd_ = -1;
     int folder_ = -1;  // the target's folder, held open
     bool failed_ = false;
+    int error_ = 0;  // the errno of the step that failed; 0 for a refusal of our own
     bool existed_ = false;  // the target was there at begin, with the owner and mode below
     uint32_t oldOwner_ = 0;
     uint32_t oldGroup_ = 0;
     uint32_t oldMode_ = 0;
-    bool full_ = false;  // on the simulated full disk
+    bool full_ = false;       // on the simulated full disk
+    bool simulated_ = false;  // on the simulated small disk
+    int64_t written_ = 0;     // bytes in the temporary
     std::string name_;       // the target's name in its folder
     std::string temporary_;  // the temporary's name in the folder
 };
@@ -112,6 +126,12 @@ private:
 // Test seam: every write to a file whose path starts with `folder` fails as
 // on a full disk (for files opened from now on); "" ends it.
 void simulateFullDisk(const std::string& folder);
+
+// Test seam: the folder holds a file system of totalBytes of its own, which
+// the temporaries of replacement files there fill (their writes fail past
+// it) and give back when discarded; diskSpace and ReplacementFile::space
+// report it. A total of 0 ends it.
+void simulateSmallDisk(const std::string& folder, int64_t totalBytes);
 
 // Benchmark seam: every read of a File waits this long first, as on a slow
 // disk; 0 ends it. Any thread may set it.
@@ -129,6 +149,8 @@ struct PathInfo {
 // False when nothing is at the path (or it cannot be examined).
 bool pathInfo(const std::string& path, PathInfo& info);
 bool pathExists(const std::string& path);
+// The file system that holds the path; false when it cannot be read.
+bool diskSpace(const std::string& path, DiskSpace& space);
 // Removes a file (not a folder).
 bool deleteFile(const std::string& path);
 // Removes a file or link only when it is the player's own; another user's

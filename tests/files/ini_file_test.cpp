@@ -217,7 +217,7 @@ TEST_F(IniTest, SaveOnAFullDiskIsLoggedAndKeepsTheOldFileAndTheChange) {
     disk.fill();
     EXPECT_FALSE(currentIni().save());
     EXPECT_EQ(readBytes(path), "[s]\r\nk=old\r\n");
-    EXPECT_EQ(readBytes(errorLogPath()), "INI file not saved: " + path + "\r\n");
+    EXPECT_EQ(readBytes(errorLogPath()), "INI file not saved: " + path + " (no space left)\r\n");
     disk.free();
     EXPECT_TRUE(currentIni().save()) << "the change is still there to save";
     EXPECT_EQ(readBytes(path), "[s]\r\nk=new\r\n");

@@ -181,7 +181,8 @@ TEST_F(LineCacheTest, ChangesThatCannotBeWrittenStayPendingWhileOtherFilesAreSer
     lineFileLoad(lineFileCache(), nullptr);
     EXPECT_EQ(readBytes(other), "b\r\nkept\r\n") << "the next file's line is not lost";
     EXPECT_EQ(readBytes(changed), "old\r\nadded\r\n") << "written at the next chance";
-    const std::string pending = "Text file not written back, its changes are pending: " + changed + "\r\n";
+    const std::string pending =
+        "Text file not written back, its changes are pending: " + changed + " (no space left)\r\n";
     EXPECT_EQ(readBytes(errorLogPath()), pending + pending + "Text file written back: " + changed + "\r\n");
     ::unsetenv("TMPDIR");
 }
@@ -195,7 +196,8 @@ TEST_F(LineCacheTest, ChangesStillPendingAtTheEndAreLoggedAsLost) {
     disk.fill();
     EXPECT_EQ(get(file("b.txt", "b\r\n"), 0), "b");
     lineFileLoad(lineFileCache(), nullptr);
-    EXPECT_EQ(readBytes(errorLogPath()), "Text file not written back, its changes are pending: " + changed + "\r\n" +
+    EXPECT_EQ(readBytes(errorLogPath()), "Text file not written back, its changes are pending: " + changed +
+                                             " (no space left)\r\n" +
                                              "Text file not written back, changes lost: " + changed + "\r\n");
     EXPECT_TRUE(lineFileCache().pending.empty());
     disk.free();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,6 +279,68 @@ TEST_F(ReplacementFileTest, TheCleanupLeavesOtherUsersFilesAlone) {
     EXPECT_TRUE(replace((shared / "save.ini").string(), "saved"));
     for (const std::string& name : theirs) EXPECT_TRUE(fs::exists(shared / name)) << name;
     EXPECT_FALSE(fs::exists(shared / temporaryOf(ended, 2)));
+}
+
+// Why a save failed, as its log line names it: a save into a folder the
+// player may not write, onto a read-only file system or a full disk.
+std::string failureOf(const std::string& target) {
+    platform::ReplacementFile file;
+    if (file.begin(target) && file.write("contents", 8) && file.commit()) return "saved";
+    return file.failureReason();
+}
+
+TEST_F(ReplacementFileTest, AFailedSaveSaysWhy) {
+    const fs::path locked = folder / "locked";
+    fs::create_directories(locked);
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    const std::string intoLocked = (locked / "game.ini").string();
+    if (geteuid() == 0) {
+        // Root writes anywhere: a player without its rights meets the locked folder.
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        EXPECT_TRUE(asUser(kPlayerUser, [&] { return failureOf(intoLocked) == "permission denied"; }));
+    } else {
+        EXPECT_EQ(failureOf(intoLocked), "permission denied");
+    }
+
+    platform::simulateFullDisk(folder.string());
+    EXPECT_EQ(failureOf(file("full.ini")), "no space left");
+    platform::simulateFullDisk("");
+    platform::simulateSmallDisk(folder.string(), 4);
+    EXPECT_EQ(failureOf(file("small.ini")), "no space left");
+    platform::simulateSmallDisk("", 0);
+    EXPECT_EQ(failureOf(file("fine.ini")), "saved");
+
+    const fs::path readOnly = folder / "read-only";
+    fs::create_directories(readOnly);
+    if (geteuid() == 0 && mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0) {
+        EXPECT_EQ(failureOf((readOnly / "game.ini").string()), "read-only file system");
+        umount2(readOnly.c_str(), MNT_DETACH);
+    }
+}
+
+// The small disk's room is what its temporaries take; a failed save gives
+// its bytes back.
+TEST_F(ReplacementFileTest, TheSmallDiskCountsWhatItsTemporariesHold) {
+    platform::simulateSmallDisk(folder.string(), 100);
+    platform::DiskSpace space;
+    ASSERT_TRUE(platform::diskSpace(folder.string(), space));
+    EXPECT_EQ(space.totalBytes, 100);
+    EXPECT_EQ(space.freeBytes, 100);
+    {
+        platform::ReplacementFile save;
+        ASSERT_TRUE(save.begin(file("a")));
+        EXPECT_TRUE(save.write(std::string(60, 'x').data(), 60));
+        ASSERT_TRUE(save.space(space));
+        EXPECT_EQ(space.freeBytes, 40);
+        EXPECT_FALSE(save.write(std::string(41, 'x').data(), 41));
+    }
+    ASSERT_TRUE(platform::diskSpace(folder.string(), space));
+    EXPECT_EQ(space.freeBytes, 100) << "the discarded temporary gave its room back";
+    EXPECT_EQ(names(), std::vector<std::string>{});
+    platform::simulateSmallDisk("", 0);
+
+    ASSERT_TRUE(platform::diskSpace(folder.string(), space));
+    EXPECT_GT(space.totalBytes, 0) << "the real file system";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <csignal>      // Required for: kill
 #include <cstdio>       // Required for: fopen, fgets, sscanf
 #include <cstdlib>      // Required for: getenv
+#include <cstring>      // Required for: strerror_r
 #include <ctime>        // Required for: clock_gettime
 #include <dirent.h>     // Required for: opendir, readdir, dirfd, closedir
 #include <fcntl.h>      // Required for: open, O_* flags, AT_SYMLINK_NOFOLLOW
@@ -23,6 +24,7 @@
 #include <sys/random.h>  // Required for: getrandom
 #include <thread>       // Required for: std::this_thread::sleep_for
 #include <sys/stat.h>   // Required for: stat, lstat, fstat, fstatat, mkdir, fchmod
+#include <sys/statvfs.h>  // Required for: statvfs, fstatvfs
 #include <unistd.h>     // Required for: read, write, lseek, close, unlink(at), rmdir, getcwd, chdir, readlink, geteuid
 #include <utility>      // Required for: std::move, std::exchange
 
@@ -43,6 +45,53 @@ std::string& fullFolder() {
 
 bool onFullDisk(const std::string& path) {
     return !fullFolder().empty() && path.compare(0, fullFolder().size(), fullFolder()) == 0;
+}
+
+struct SmallDisk {
+    std::mutex guard;
+    std::string folder;
+    int64_t total = 0;
+    int64_t used = 0;
+};
+
+SmallDisk& smallDisk() {
+    static SmallDisk disk;
+    return disk;
+}
+
+bool onSmallDisk(const std::string& path) {
+    SmallDisk& disk = smallDisk();
+    std::lock_guard<std::mutex> lock(disk.guard);
+    return disk.total > 0 && path.compare(0, disk.folder.size(), disk.folder) == 0;
+}
+
+// Takes count bytes of the small disk; false (errno ENOSPC) when they do not fit.
+bool takeSmallDisk(int64_t count) {
+    SmallDisk& disk = smallDisk();
+    std::lock_guard<std::mutex> lock(disk.guard);
+    if (disk.used + count > disk.total) {
+        errno = ENOSPC;
+        return false;
+    }
+    disk.used += count;
+    return true;
+}
+
+void giveBackSmallDisk(int64_t count) {
+    SmallDisk& disk = smallDisk();
+    std::lock_guard<std::mutex> lock(disk.guard);
+    disk.used = std::max<int64_t>(0, disk.used - count);
+}
+
+DiskSpace smallDiskSpace() {
+    SmallDisk& disk = smallDisk();
+    std::lock_guard<std::mutex> lock(disk.guard);
+    return {disk.total - disk.used, disk.total};
+}
+
+DiskSpace spaceOf(const struct statvfs& info) {
+    const auto unit = static_cast<int64_t>(info.f_frsize != 0 ? info.f_frsize : info.f_bsize);
+    return {static_cast<int64_t>(info.f_bavail) * unit, static_cast<int64_t>(info.f_blocks) * unit};
 }
 
 // Writes all count bytes; false on an error (errno set).
@@ -167,6 +216,8 @@ enum class LastLink {
 };
 
 bool findWritePlace(const std::string& path, LastLink lastLink, WritePlace& place) {
+    // A refusal of our own leaves errno 0, a failed call its own.
+    errno = 0;
     if (path.empty() || path.back() == '/') return false;
     const bool absolute = path.front() == '/';
     Descriptor folder(openRetrying(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
@@ -190,9 +241,19 @@ bool findWritePlace(const std::string& path, LastLink lastLink, WritePlace& plac
         const bool keepLink = last && (lastLink == LastLink::Keep ||
                                        (lastLink == LastLink::FollowIfTrusted && !trustedLinkOwner(st.st_uid)));
         if (S_ISLNK(st.st_mode) && !keepLink) {
-            if (!trustedLinkOwner(st.st_uid) || ++linksFollowed > kMaxLinkDepth) return false;
+            if (!trustedLinkOwner(st.st_uid)) {
+                errno = 0;
+                return false;
+            }
+            if (++linksFollowed > kMaxLinkDepth) {
+                errno = ELOOP;
+                return false;
+            }
             const std::string target = linkText(at.get(), st);
-            if (target.empty()) return false;
+            if (target.empty()) {
+                errno = 0;
+                return false;
+            }
             std::deque<std::string> more = partsOf(target);
             pending.insert(pending.begin(), more.begin(), more.end());
             if (target.front() == '/') {
@@ -205,11 +266,18 @@ bool findWritePlace(const std::string& path, LastLink lastLink, WritePlace& plac
             name = std::move(part);
             break;
         }
-        if (!S_ISDIR(st.st_mode)) return false;
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return false;
+        }
         folder = std::move(at);
         walked += (walked.empty() || walked.back() == '/' ? "" : "/") + part;
     }
-    if (!folder.valid() || name.empty()) return false;
+    if (!folder.valid()) return false;
+    if (name.empty()) {
+        errno = 0;
+        return false;
+    }
     place.path = walked + (walked.empty() || walked.back() == '/' ? "" : "/") + name;
     place.folder = std::move(folder);
     place.name = std::move(name);
@@ -506,13 +574,23 @@ ReplacementFile::~ReplacementFile() { discard(); }
 bool ReplacementFile::begin(const std::string& target, Links links) {
     discard();
     failed_ = false;
+    error_ = 0;
     WritePlace place;
-    if (!findWritePlace(target, links == Links::Follow ? LastLink::Follow : LastLink::Keep, place)) return false;
+    if (!findWritePlace(target, links == Links::Follow ? LastLink::Follow : LastLink::Keep, place)) {
+        error_ = errno;
+        failed_ = true;
+        return false;
+    }
     full_ = onFullDisk(place.path);
+    simulated_ = onSmallDisk(place.path);
+    written_ = 0;
     struct stat old {};
     // Not followed here: a link that is refused stays out of every step.
     existed_ = fstatat(place.folder.get(), place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-    if (existed_ && !S_ISREG(old.st_mode)) return false;
+    if (existed_ && !S_ISREG(old.st_mode)) {
+        failed_ = true;
+        return false;
+    }
     oldOwner_ = existed_ ? old.st_uid : 0;
     oldGroup_ = existed_ ? old.st_gid : 0;
     oldMode_ = existed_ ? old.st_mode & 07777 : 0;
@@ -526,6 +604,8 @@ bool ReplacementFile::begin(const std::string& target, Links links) {
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
+        error_ = errno;
+        failed_ = true;
         temporary_.clear();
         return false;
     }
@@ -536,12 +616,49 @@ bool ReplacementFile::begin(const std::string& target, Links links) {
 
 bool ReplacementFile::write(const void* data, size_t count) {
     if (fd_ < 0 || failed_) return false;
-    if (!writeAll(fd_, data, count, full_)) failed_ = true;
+    const auto size = static_cast<int64_t>(count);
+    if ((simulated_ && !takeSmallDisk(size)) || !writeAll(fd_, data, count, full_)) {
+        error_ = errno;
+        failed_ = true;
+    } else {
+        written_ += size;
+    }
     return !failed_;
+}
+
+bool ReplacementFile::space(DiskSpace& out) const {
+    if (fd_ < 0) return false;
+    if (simulated_) {
+        out = smallDiskSpace();
+        return true;
+    }
+    struct statvfs info {};
+    if (fstatvfs(fd_, &info) != 0) return false;
+    out = spaceOf(info);
+    return true;
+}
+
+std::string ReplacementFile::failureReason() const {
+    if (!failed_) return {};
+    switch (error_) {
+        case 0: return "not a regular file, or a link of another user in the way";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case EROFS: return "read-only file system";
+        case ENOSPC: return "no space left";
+        case EDQUOT: return "disk quota used up";
+        case ENAMETOOLONG: return "name too long";
+        default: {
+            char text[256] = {};
+            // The GNU form: the text may lie in the buffer or elsewhere.
+            return strerror_r(error_, text, sizeof text);
+        }
+    }
 }
 
 bool ReplacementFile::commit() {
     if (fd_ < 0) return false;
+    errno = 0;
     if (existed_) {
         // The owner first: changing it may clear the set-id bits that the mode restores.
         if (fchown(fd_, oldOwner_, oldGroup_) != 0) {
@@ -556,10 +673,13 @@ bool ReplacementFile::commit() {
     fd_ = -1;
     if (::close(fd) != 0) failed_ = true;
     if (failed_ || renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+        if (error_ == 0) error_ = errno;
+        failed_ = true;
         discard();
         return false;
     }
     temporary_.clear();
+    written_ = 0;  // the bytes now belong to the target
     syncFolder(folder_);
     discard();
     return true;
@@ -568,6 +688,8 @@ bool ReplacementFile::commit() {
 void ReplacementFile::discard() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (simulated_ && !temporary_.empty()) giveBackSmallDisk(written_);
+    written_ = 0;
     if (!temporary_.empty() && folder_ >= 0) unlinkat(folder_, temporary_.c_str(), 0);
     temporary_.clear();
     if (folder_ >= 0) ::close(folder_);
@@ -576,6 +698,25 @@ void ReplacementFile::discard() {
 }
 
 void simulateFullDisk(const std::string& folder) { fullFolder() = folder; }
+
+void simulateSmallDisk(const std::string& folder, int64_t totalBytes) {
+    SmallDisk& disk = smallDisk();
+    std::lock_guard<std::mutex> lock(disk.guard);
+    disk.folder = folder;
+    disk.total = totalBytes;
+    disk.used = 0;
+}
+
+bool diskSpace(const std::string& path, DiskSpace& space) {
+    if (onSmallDisk(path)) {
+        space = smallDiskSpace();
+        return true;
+    }
+    struct statvfs info {};
+    if (statvfs(path.c_str(), &info) != 0) return false;
+    space = spaceOf(info);
+    return true;
+}
 
 void simulateSlowReads(int64_t nanosecondsPerRead) { readDelay().store(nanosecondsPerRead); }
 
