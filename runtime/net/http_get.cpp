@@ -54,24 +54,48 @@ private:
     int32_t socket_;
 };
 
-// Gathers the small pieces into large writes.
-class BufferedFileWriter {
-public:
-    explicit BufferedFileWriter(platform::ReplacementFile& file) : file_(file) { buffer_.reserve(kFileBufferSize); }
+constexpr int64_t kMostReserve = int64_t{64} << 20;
 
+// Gathers the small pieces into large writes, each within the program's
+// limit and leaving the disk's reserve free.
+class DownloadWriter {
+public:
+    DownloadWriter(platform::ReplacementFile& file, int64_t maxBytes) : file_(file), maxBytes_(maxBytes) {
+        buffer_.reserve(kFileBufferSize);
+    }
+
+    // False for a body its header announces too large; asked once.
+    bool takesAnnounced(int64_t announced) {
+        if (askedAnnounced_ || announced <= 0) return true;
+        askedAnnounced_ = true;
+        return (maxBytes_ <= 0 || announced <= maxBytes_) && leavesReserve(announced);
+    }
     bool write(const uint8_t* bytes, std::size_t count) {
+        taken_ += static_cast<int64_t>(count);
+        if (maxBytes_ > 0 && taken_ > maxBytes_) return false;
         if (buffer_.size() + count > kFileBufferSize && !flush()) return false;
         buffer_.insert(buffer_.end(), bytes, bytes + count);
         return true;
     }
     bool flush() {
-        bool written = buffer_.empty() || file_.write(buffer_.data(), buffer_.size());
+        bool written = buffer_.empty() ||
+                       (leavesReserve(static_cast<int64_t>(buffer_.size())) && file_.write(buffer_.data(), buffer_.size()));
         buffer_.clear();
         return written;
     }
 
 private:
+    bool leavesReserve(int64_t count) const {
+        platform::DiskSpace space;
+        if (!file_.space(space)) return false;
+        // A file system that gives no size (some network ones) leaves no reserve to judge.
+        return space.totalBytes == 0 || space.freeBytes - count >= downloadReserve(space.totalBytes);
+    }
+
     platform::ReplacementFile& file_;
+    const int64_t maxBytes_;
+    int64_t taken_ = 0;
+    bool askedAnnounced_ = false;
     std::vector<uint8_t> buffer_;
 };
 
@@ -170,18 +194,21 @@ std::string platformPath(const RtString& target) {
 
 }  // namespace
 
+int64_t downloadReserve(int64_t fileSystemBytes) { return std::min(kMostReserve, fileSystemBytes / 20); }
+
 int32_t httpGetToFile(const RtString& server, const RtString& path, int32_t port, const RtString& target,
-                      const HttpTimeouts& timeouts) {
+                      const HttpTimeouts& timeouts, const HttpFileLimits& limits) {
     if (std::strncmp(target.data, "mem://", 6) == 0) return 0;
     // A temporary of a unique name, made exclusively: a download folder may be
     // shared, and a fixed name there is anyone's to plant a link at.
     platform::ReplacementFile file;
     if (!file.begin(platformPath(target))) return 0;
-    BufferedFileWriter writer(file);
-    bool complete = fetch(server, path, port, timeouts, [&writer](const uint8_t* bytes, std::size_t count, int64_t) {
-        return writer.write(bytes, count) ? Take::More : Take::Fail;
-    });
-    return writer.flush() && complete && file.commit() ? 1 : 0;
+    DownloadWriter writer(file, limits.maxBytes);
+    auto take = [&writer](const uint8_t* bytes, std::size_t count, int64_t announced) {
+        return writer.takesAnnounced(announced) && writer.write(bytes, count) ? Take::More : Take::Fail;
+    };
+    // The temporary goes with `file` when any step fails.
+    return fetch(server, path, port, timeouts, take) && writer.flush() && file.commit() ? 1 : 0;
 }
 
 RtString httpGetToString(const RtString& server, const RtString& path, int32_t port, int32_t maximum,

@@ -6,7 +6,7 @@
 // so does a whole transfer that takes longer than totalMs.
 #pragma once
 
-#include <cstdint>  // Required for: int32_t
+#include <cstdint>  // Required for: int32_t, int64_t
 
 #include "runtime/core/rt_string.h"
 
@@ -23,12 +23,24 @@ struct HttpTimeouts {
     int totalMs = 3600000;
 };
 
+// What a download may take of the disk, besides the reserve it always
+// leaves free (downloadReserve).
+struct HttpFileLimits {
+    int64_t maxBytes = 0;  // the most body bytes the target may get; 0 for no limit of the program's own
+};
+
+// The free space a download leaves its file system: a twentieth of the file
+// system, at most 64 MiB, so that the player's disk is never filled.
+int64_t downloadReserve(int64_t fileSystemBytes);
+
 // 1 when the body is in the target file, 0 on any failure (the file as it
 // was stays). Port 0 means 80; "mem://" targets are refused. The body goes
 // to a temporary made exclusively beside the target, which replaces the
 // target when the transfer is complete (the target as a safe save would).
+// A body past limits.maxBytes, or one that would leave less than the
+// reserve free, fails the transfer; so does a header that announces one.
 int32_t httpGetToFile(const RtString& server, const RtString& path, int32_t port, const RtString& target,
-                      const HttpTimeouts& timeouts = {});
+                      const HttpTimeouts& timeouts = {}, const HttpFileLimits& limits = {});
 
 // The body, "" on failure. At the first piece that does not fit the room of
 // `maximum` bytes the transfer stops: the text is the body's start up to

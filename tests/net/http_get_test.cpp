@@ -2,6 +2,7 @@
 // responses in awkward pieces, and transfers that end badly or trickle in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "runtime/net/http_get.h"
 #include "runtime/platform/clock.h"
+#include "tests/files/small_disk.h"
 #include "tests/files/temp_folder.h"
 #include "tests/net/session_fixture.h"
 #include "tests/other_user.h"
@@ -229,24 +231,54 @@ std::string temporaryOfWriter(const std::filesystem::path& folder, pid_t writer)
     return {};
 }
 
+// Sends a header and then a body without end, 64 KiB a piece, until the
+// client goes or `most` bytes are sent; beforeEachPiece runs first each time.
+class EndlessServer {
+public:
+    explicit EndlessServer(std::string head, std::function<void()> beforeEachPiece = [] {},
+                           std::size_t most = std::size_t{256} << 20)
+        : head_(std::move(head)), beforeEachPiece_(std::move(beforeEachPiece)), most_(most) {
+        int error = 0;
+        listener_ = platform::tcpListenAny(0, error);
+        port_ = sockAddressPort({0, listener_.localPort()});
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~EndlessServer() { finish(); }
+
+    int32_t port() const { return port_; }
+    void finish() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void serve() {
+        if (listener_.waitReady(false, 10000) != 1) return;
+        int error = 0;
+        platform::Socket client = listener_.accept(nullptr, error);
+        const std::string body(64 * 1024, 'p');
+        if (client.send(reinterpret_cast<const uint8_t*>(head_.data()), head_.size()).count < 0) return;
+        for (std::size_t sent = 0; sent < most_; sent += body.size()) {
+            beforeEachPiece_();
+            if (client.waitReady(true, 10000) != 1 ||
+                client.send(reinterpret_cast<const uint8_t*>(body.data()), body.size()).count <= 0) {
+                return;
+            }
+        }
+    }
+
+    std::string head_;
+    std::function<void()> beforeEachPiece_;
+    std::size_t most_;
+    platform::Socket listener_;
+    int32_t port_ = 0;
+    std::thread thread_;
+};
+
 TEST(HttpGet, ADownloadKilledMidTransferLeavesItsTemporaryToTheNextOneInItsFolder) {
     TempFolder folder;
     writeBytes(folder.file("game.pak"), "the old version");
-    int error = 0;
-    platform::Socket listener = platform::tcpListenAny(0, error);
-    const int32_t port = sockAddressPort({0, listener.localPort()});
-    // A body without end, until the client goes.
-    std::thread server([&] {
-        if (listener.waitReady(false, 10000) != 1) return;
-        int acceptError = 0;
-        platform::Socket client = listener.accept(nullptr, acceptError);
-        const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
-        const std::string body(64 * 1024, 'p');
-        if (client.send(reinterpret_cast<const uint8_t*>(head.data()), head.size()).count < 0) return;
-        while (client.waitReady(true, 10000) == 1 &&
-               client.send(reinterpret_cast<const uint8_t*>(body.data()), body.size()).count > 0) {
-        }
-    });
+    EndlessServer server("HTTP/1.0 200 OK\r\n\r\n");
+    const int32_t port = server.port();
     std::fflush(nullptr);
     const pid_t downloader = fork();
     if (downloader == 0) {
@@ -261,7 +293,7 @@ TEST(HttpGet, ADownloadKilledMidTransferLeavesItsTemporaryToTheNextOneInItsFolde
     });
     kill(downloader, SIGKILL);
     waitpid(downloader, nullptr, 0);
-    server.join();
+    server.finish();
     ASSERT_TRUE(writing) << "the download got under way";
     ASSERT_FALSE(temporaryOfWriter(folder.path(), downloader).empty()) << "the kill leaves the temporary";
     EXPECT_EQ(readBytes(folder.file("game.pak")), "the old version");
@@ -272,6 +304,69 @@ TEST(HttpGet, ADownloadKilledMidTransferLeavesItsTemporaryToTheNextOneInItsFolde
               1);
     EXPECT_TRUE(temporaryOfWriter(folder.path(), downloader).empty()) << "the next download there removed it";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+// A server that sends for ever, into a small file system: the download
+// fails before the free space falls under the reserve, and the target and
+// the disk are as they were.
+TEST(HttpGet, ADownloadNeverTakesTheDisksReserve) {
+    TempFolder folder;
+    SmallDisk disk(folder.path() / "disk", int64_t{16} << 20);
+    const std::string target = disk.file("game.pak");
+    writeBytes(target, "the old version");
+    const platform::DiskSpace before = disk.space();
+    const int64_t reserve = downloadReserve(before.totalBytes);
+    int64_t leastFree = before.freeBytes;
+    EndlessServer server("HTTP/1.0 200 OK\r\n\r\n", [&] { leastFree = std::min(leastFree, disk.space().freeBytes); },
+                         std::size_t{64} << 20);
+    EXPECT_EQ(httpGetToFile(RtString("127.0.0.1"), RtString("/p"), server.port(), RtString(target.c_str()), kShort), 0);
+    server.finish();
+    EXPECT_GE(leastFree, reserve - 4096) << "within a page of the reserve";
+    EXPECT_LT(leastFree, reserve + (int64_t{4} << 20)) << "the room above the reserve was there to use";
+    EXPECT_EQ(readBytes(target), "the old version");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()), {}), 1) << "no temporary is left";
+    EXPECT_EQ(disk.space().freeBytes, before.freeBytes);
+
+    // A header that announces more than the room: nothing is written at all.
+    EndlessServer announcing("HTTP/1.0 200 OK\r\nContent-Length: 16777216\r\n\r\n",
+                             [&] { leastFree = std::min(leastFree, disk.space().freeBytes); });
+    leastFree = before.freeBytes;
+    EXPECT_EQ(httpGetToFile(RtString("127.0.0.1"), RtString("/p"), announcing.port(), RtString(target.c_str()), kShort),
+              0);
+    announcing.finish();
+    EXPECT_EQ(leastFree, before.freeBytes);
+}
+
+TEST(HttpGet, AProgramsLimitBoundsTheBody) {
+    const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+    struct Case {
+        const char* what;
+        Script script;
+        int64_t maxBytes;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"a body of the limit", {{head + std::string(600, 'a'), std::string(400, 'b')}}, 1000, 1},
+        {"a byte past it", {{head + std::string(600, 'a'), std::string(401, 'b')}}, 1000, 0},
+        {"announced past it", {{"HTTP/1.0 200 OK\r\nContent-Length: 1001\r\n\r\nabc"}}, 1000, 0},
+        {"no limit", {{head + std::string(600, 'a'), std::string(401, 'b')}}, 0, 1},
+    };
+    TempFolder folder;
+    const std::string target = folder.file("scores.txt");
+    for (const Case& c : cases) {
+        writeBytes(target, "old");
+        ScriptedServer server(c.script);
+        HttpFileLimits limits;
+        limits.maxBytes = c.maxBytes;
+        EXPECT_EQ(httpGetToFile(RtString("127.0.0.1"), RtString("/s"), server.port(), RtString(target.c_str()), kShort,
+                                limits),
+                  c.result)
+            << c.what;
+        if (c.result == 0) {
+            EXPECT_EQ(readBytes(target), "old") << c.what;
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << c.what;
+    }
 }
 
 TEST(HttpGet, LinksPlantedInASharedDownloadFolderLeadNowhere) {
