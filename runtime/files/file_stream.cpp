@@ -13,6 +13,9 @@ namespace {
 
 constexpr int64_t kMaxStreamSize = 0x7FFFFFFF;
 
+// What zero bytes in memory read from: an open stream needs a non-null address.
+const uint8_t kEmptyBytes = 0;
+
 int32_t clampSize(int64_t size) {
     if (size < 0) return 0;
     return static_cast<int32_t>(std::min(size, kMaxStreamSize));
@@ -41,6 +44,13 @@ FileStream& FileStream::operator=(FileStream&& other) noexcept {
     return *this;
 }
 
+void FileStream::openBytes(std::string_view bytes) {
+    close();
+    memoryData_ = bytes.empty() ? &kEmptyBytes : reinterpret_cast<const uint8_t*>(bytes.data());
+    size_ = clampSize(static_cast<int64_t>(bytes.size()));
+    position_ = 0;
+}
+
 bool FileStream::openRead(const char* name) {
     close();
     if (isMemoryFileName(name)) {
@@ -48,9 +58,7 @@ bool FileStream::openRead(const char* name) {
         MemoryBlock block = resolveMemoryFileName(name, size);
         if (!block) return false;
         block_ = std::move(block);
-        // A zero-length block still needs a non-null address to count as open.
-        static const uint8_t kEmpty = 0;
-        memoryData_ = block_->bytes.empty() ? &kEmpty : block_->bytes.data();
+        memoryData_ = block_->bytes.empty() ? &kEmptyBytes : block_->bytes.data();
         size_ = static_cast<int32_t>(size);
         position_ = 0;
         name_ = name;

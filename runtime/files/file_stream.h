@@ -6,6 +6,7 @@
 #include <cstdint>  // Required for: int32_t
 #include <span>     // Required for: std::span
 #include <string>   // Required for: std::string
+#include <string_view>  // Required for: std::string_view
 
 #include "runtime/files/memory_blocks.h"
 #include "runtime/platform/files.h"
@@ -27,6 +28,8 @@ public:
     bool openRead(const char* name);    // a "mem://" name or an existing file
     bool openWrite(const char* name);   // deletes and recreates; "mem://" refused
     bool openAppend(const char* name);  // created when missing; "mem://" refused
+    // Reads bytes the caller keeps alive while the stream is open, as a memory block.
+    void openBytes(std::string_view bytes);
 
     // Disk: position grows by n whatever happens; true when all n bytes came.
     // Memory: copies what is left up to n; fails when position lies outside the block.

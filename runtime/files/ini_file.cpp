@@ -6,6 +6,7 @@
 #include <array>      // Required for: std::array
 #include <string>     // Required for: std::string
 
+#include "runtime/core/error_slot.h"
 #include "runtime/core/runtime_state.h"
 #include "runtime/files/error_log.h"
 #include "runtime/files/file_stream.h"
@@ -53,36 +54,135 @@ void commit(IniFile& ini, const RtString& sectionName, BlockVector<IniPair>& wor
     working.count = 0;
 }
 
-// One line of the file; updates the section name or adds a pair.
-void parseLine(IniFile& ini, const char* line, RtString& sectionName, BlockVector<IniPair>& working) {
+// What one line of the file holds, as spans of the line.
+struct ParsedLine {
+    enum class Kind { Nothing, Header, Pair };
+    Kind kind = Kind::Nothing;
+    const char* start = nullptr;  // a header's name (empty: the name stays) or a pair's key
+    const char* end = nullptr;
+    const char* value = nullptr;  // a pair's value, up to the end of the line, its control tail still on
+};
+
+ParsedLine parseLine(const char* line) {
     const char* p = line;
     while (isBlank(*p)) ++p;
-    if (*p == ';') return;
+    if (*p == ';') return {};
     if (*p == '[') {
-        commit(ini, sectionName, working);
         ++p;
         while (isBlank(*p)) ++p;
         const char* end = p;
         while (*end && !isBlank(*end) && *end != '=') ++end;
         if (end > p && end[-1] == ']') --end;
-        if (end > p) sectionName = RtString(p, static_cast<uint32_t>(end - p));
-        return;
+        return {ParsedLine::Kind::Header, p, end, nullptr};
     }
     const char* keyEnd = p;
     while (*keyEnd && !isBlank(*keyEnd) && *keyEnd != '=') ++keyEnd;
     const char* q = keyEnd;
     while (isBlank(*q)) ++q;
-    if (*q != '=') return;
+    if (*q != '=') return {};
     ++q;
     while (isBlank(*q)) ++q;
-    if (!*q) return;
+    if (!*q) return {};
+    return {ParsedLine::Kind::Pair, p, keyEnd, q};
+}
+
+RtString valueOf(const ParsedLine& line) {
+    RtString value(line.value);
+    value.trimControlTail();
+    return value;
+}
+
+// One line of the file; updates the section name or adds a pair.
+void addLine(IniFile& ini, const char* line, RtString& sectionName, BlockVector<IniPair>& working) {
+    const ParsedLine parsed = parseLine(line);
+    if (parsed.kind == ParsedLine::Kind::Header) {
+        commit(ini, sectionName, working);
+        if (parsed.end > parsed.start) sectionName = RtString(parsed.start, static_cast<uint32_t>(parsed.end - parsed.start));
+        return;
+    }
+    if (parsed.kind != ParsedLine::Kind::Pair) return;
     // Doubling: a section of many keys is not copied again every 32 of them.
     if (working.count + 1 >= working.capacity) working.reserve(std::max(2 * working.count, working.count + 1));
     IniPair& pair = working.data[working.count];
-    pair.key = RtString(p, static_cast<uint32_t>(keyEnd - p));
-    pair.value = RtString(q);
-    pair.value.trimControlTail();
+    pair.key = RtString(parsed.start, static_cast<uint32_t>(parsed.end - parsed.start));
+    pair.value = valueOf(parsed);
     ++working.count;
+}
+
+void readSections(IniFile& ini, FileStream& stream) {
+    BlockVector<IniPair> working(32, 32);
+    RtString sectionName;
+    std::array<char, kLineBufferSize> line{};
+    while (stream.readLine(line)) addLine(ini, line.data(), sectionName, working);
+    commit(ini, sectionName, working);
+}
+
+std::string_view bytesOf(const RtString& text) { return {text.data, text.length}; }
+std::string_view bytesOf(const ParsedLine& line) {
+    return {line.start, static_cast<std::size_t>(line.end - line.start)};
+}
+
+// A line the save writes reads back whole only when it holds no NUL and no
+// line feed and fits the reader's line buffer.
+bool fitsOneLine(std::string_view line) {
+    return line.size() < kLineBufferSize && line.find('\0') == std::string_view::npos &&
+           line.find('\n') == std::string_view::npos;
+}
+
+// True when the header the save writes for the name reads back as that
+// name. (An empty name keeps the section before it; only the first section
+// may have it.)
+bool holdsSectionName(const RtString& name) {
+    const std::string line = "[" + std::string(bytesOf(name)) + "]";
+    if (!fitsOneLine(line)) return false;
+    const ParsedLine parsed = parseLine(line.c_str());
+    return parsed.kind == ParsedLine::Kind::Header && bytesOf(parsed) == bytesOf(name);
+}
+
+// True when the line the save writes for the pair reads back as that key and
+// value. An empty value is never written as one: the file form has none, and
+// such a pair is gone after a reload.
+bool holdsPair(const RtString& key, const RtString& value) {
+    const std::string line = std::string(bytesOf(key)) + "=" + std::string(value.length == 0 ? "x" : bytesOf(value));
+    if (!fitsOneLine(line)) return false;
+    const ParsedLine parsed = parseLine(line.c_str());
+    if (parsed.kind != ParsedLine::Kind::Pair || bytesOf(parsed) != bytesOf(key)) return false;
+    return value.length == 0 || bytesOf(valueOf(parsed)) == bytesOf(value);
+}
+
+// Which part of a write the file form cannot hold; null when it holds all.
+const char* unheldPart(const IniFile& ini, int32_t section, const RtString& sectionName, const RtString& key,
+                       const RtString& value) {
+    if (section < 0 && !(sectionName.length == 0 ? ini.sections.count == 0 : holdsSectionName(sectionName))) {
+        return "section name";
+    }
+    if (!holdsPair(key, RtString())) return "key";
+    if (!holdsPair(key, value)) return "value";
+    return nullptr;
+}
+
+// True when the reread table is the table as a reload gives it back: pairs
+// with an empty value are not written as pairs, and a section left without
+// pairs is no section.
+bool sameAfterReload(const IniFile& table, const IniFile& reread) {
+    int32_t next = 0;
+    for (int32_t i = 0; i < table.sections.count; ++i) {
+        const IniSection& section = table.sections.data[i];
+        int32_t kept = 0;
+        for (int32_t j = 0; j < section.pairs.count; ++j) kept += section.pairs.data[j].value.length > 0 ? 1 : 0;
+        if (kept == 0) continue;
+        if (next == reread.sections.count) return false;
+        const IniSection& other = reread.sections.data[next++];
+        if (bytesOf(other.name) != bytesOf(section.name) || other.pairs.count != kept) return false;
+        int32_t at = 0;
+        for (int32_t j = 0; j < section.pairs.count; ++j) {
+            const IniPair& pair = section.pairs.data[j];
+            if (pair.value.length == 0) continue;
+            const IniPair& read = other.pairs.data[at++];
+            if (bytesOf(read.key) != bytesOf(pair.key) || bytesOf(read.value) != bytesOf(pair.value)) return false;
+        }
+    }
+    return next == reread.sections.count;
 }
 
 }  // namespace
@@ -108,12 +208,7 @@ void IniFile::load(const RtString& name) {
     fileName = resolved.c_str();
 
     FileStream stream;
-    if (!stream.openRead(fileName.data)) return;
-    BlockVector<IniPair> working(32, 32);
-    RtString sectionName;
-    std::array<char, kLineBufferSize> line{};
-    while (stream.readLine(line)) parseLine(*this, line.data(), sectionName, working);
-    commit(*this, sectionName, working);
+    if (stream.openRead(fileName.data)) readSections(*this, stream);
 }
 
 RtString IniFile::get(const RtString& section, const RtString& key, const RtString& defaultValue) const {
@@ -123,13 +218,19 @@ RtString IniFile::get(const RtString& section, const RtString& key, const RtStri
     return k < 0 ? defaultValue : sections.data[s].pairs.data[k].value;
 }
 
-void IniFile::write(const RtString& section, const RtString& key, const RtString& value) {
+bool IniFile::write(const RtString& section, const RtString& key, const RtString& value) {
     int32_t s = findSection(*this, section);
     if (key.length == 0) {
-        if (s < 0) return;
+        if (s < 0) return true;
         sections.removeByMovingLast(s);
         changed = 1;
-        return;
+        return true;
+    }
+    if (const char* part = unheldPart(*this, s, section, key, value)) {
+        appendErrorLog((std::string("INI write refused, the file cannot hold its ") + part + ": [" +
+                        std::string(bytesOf(section)) + "] " + std::string(bytesOf(key)))
+                           .c_str());
+        return false;
     }
     if (s < 0) {
         IniSection fresh;
@@ -150,6 +251,16 @@ void IniFile::write(const RtString& section, const RtString& key, const RtString
     } else {
         target.pairs.removeByMovingLast(k);
     }
+    return true;
+}
+
+bool IniFile::readsBack() const {
+    const RtString contents = text();
+    FileStream stream;
+    stream.openBytes(bytesOf(contents));
+    IniFile reread;
+    readSections(reread, stream);
+    return sameAfterReload(*this, reread);
 }
 
 RtString IniFile::text() const {
@@ -180,6 +291,10 @@ bool IniFile::save() {
         }
         return false;
     }
+    if (!readsBack()) {
+        appendErrorLog((std::string("INI file not saved: ") + fileName.data + " (it would not read back as it is)").c_str());
+        return false;
+    }
     const RtString contents = text();
     std::string whyNot;
     if (replaceWholeFile(fileName.data, std::string_view(contents.data, contents.length), &whyNot)) return true;
@@ -199,5 +314,6 @@ RtString iniRead(const RtString& section, const RtString& key, const RtString& d
 }
 
 void iniWrite(const RtString& section, const RtString& key, const RtString& value) {
-    currentIni().write(section, key, value);
+    clearError();
+    if (!currentIni().write(section, key, value)) setError(kErrorNoSuchFile);
 }

@@ -36,12 +36,20 @@ public:
     // The value, or a copy of defaultValue.
     RtString get(const RtString& section, const RtString& key, const RtString& defaultValue = RtString()) const;
     // An empty key removes the section; an empty value removes the pair of an
-    // existing key (a new key is stored even with an empty value).
-    void write(const RtString& section, const RtString& key, const RtString& value);
+    // existing key (a new key is stored even with an empty value, which the
+    // file form does not keep). A new section name, a key or a value that
+    // would not read back from the file as written (a line break, "=" in a
+    // key or a section name, blanks at a value's ends, a line of 1024 bytes
+    // or more, ...) is refused: false, a log line, the table unchanged.
+    bool write(const RtString& section, const RtString& key, const RtString& value);
+    // True when the table's file form reads back as the table, but for pairs
+    // with an empty value and the sections they alone made.
+    bool readsBack() const;
     // Writes the table to fileName when it changed. The file is replaced
     // whole, so a failed write loses nothing; a failure is logged and gives
-    // false. A table read from memory or the packed archive ("mem://" name)
-    // is never written: with changes, false, and the log says so once per load.
+    // false, and so does a table that would not read back. A table read from
+    // memory or the packed archive ("mem://" name) is never written: with
+    // changes, false, and the log says so once per load.
     bool save();
     // The table in its file form: "[name]" and "key=value" lines ending in CR LF.
     RtString text() const;
@@ -56,4 +64,6 @@ IniFile& currentIni();
 // Saves the current table when it changed, then loads fileName into it.
 void iniOpen(const RtString& fileName);
 RtString iniRead(const RtString& section, const RtString& key, const RtString& defaultValue);
+// IniFile::write on the current table; clears the error code, and sets 3
+// when the file form cannot hold the write.
 void iniWrite(const RtString& section, const RtString& key, const RtString& value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -222,6 +223,96 @@ TEST_F(IniTest, SaveOnAFullDiskIsLoggedAndKeepsTheOldFileAndTheChange) {
     EXPECT_TRUE(currentIni().save()) << "the change is still there to save";
     EXPECT_EQ(readBytes(path), "[s]\r\nk=new\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "disk"), {}), 1);
+    ::unsetenv("TMPDIR");
+}
+
+// What the file form cannot hold is refused at write: error code 3, a log
+// line, the table as it was; what it can hold reads back after a restart.
+TEST_F(IniTest, AWriteTheFileCannotHoldIsRefusedAndChangesNothing) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    removeErrorLog();
+    const std::string path = folder.file("save.ini");
+    writeBytes(path, "[Player]\r\nname=Ann\r\n");
+    iniOpen(RtString(path.c_str()));
+    struct Case {
+        const char* what;
+        std::string section;
+        std::string key;
+        std::string value;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"a line break in a value", "Player", "name", "x\r\n[Cheat]\r\ngold=999", "value"},
+        {"a bare line feed", "Player", "name", "x\ny", "value"},
+        {"a NUL in a value", "Player", "name", std::string("x\0y", 3), "value"},
+        {"a leading blank", "Player", "name", " Ann", "value"},
+        {"a trailing tab", "Player", "name", "Ann\t", "value"},
+        {"a trailing CR", "Player", "name", "Ann\r", "value"},
+        {"a line past the reader's", "Player", "name", std::string(1019, 'v'), "value"},
+        {"= in a key", "Scores", "x=y", "100", "key"},
+        {"a blank in a key", "Scores", "a b", "1", "key"},
+        {"a key read as a comment", "Scores", ";k", "1", "key"},
+        {"a key read as a header", "Scores", "[k", "1", "key"},
+        {"= in a section name", "a=b", "k", "1", "section name"},
+        {"a blank in a section name", "My Game", "k", "1", "section name"},
+        {"an empty name after other sections", "", "k", "1", "section name"},
+    };
+    const Sections before = contentsOf(currentIni());
+    for (const Case& c : cases) {
+        iniWrite(RtString(c.section.data(), static_cast<uint32_t>(c.section.size())),
+                 RtString(c.key.data(), static_cast<uint32_t>(c.key.size())),
+                 RtString(c.value.data(), static_cast<uint32_t>(c.value.size())));
+        EXPECT_EQ(runtimeState().errorCode, 3) << c.what;
+        EXPECT_EQ(contentsOf(currentIni()), before) << c.what;
+        EXPECT_EQ(currentIni().changed, 0) << c.what;
+        const std::string line =
+            std::string("INI write refused, the file cannot hold its ") + c.part + ": [" + c.section + "] " + c.key;
+        EXPECT_NE(readBytes(errorLogPath()).find(line), std::string::npos) << c.what;
+    }
+    iniWrite(RtString("Player"), RtString("name"), RtString("Bo"));
+    EXPECT_EQ(runtimeState().errorCode, 0) << "a write that holds clears the code";
+    ::unsetenv("TMPDIR");
+}
+
+TEST_F(IniTest, EverythingAWriteAcceptsReadsBackAfterARestart) {
+    const std::string path = folder.file("save.ini");
+    iniOpen(RtString(path.c_str()));
+    const std::vector<std::array<std::string, 3>> writes = {
+        {"", "top", "first section, empty name"},
+        {"Player", "name", "x=y"},
+        {"Player", "motto", "a ; b = c"},
+        {"Player", "padded", "trailing spaces   "},
+        {"Player", "inner", "tab\tand CR\rinside"},
+        {"Player", "letters", "Jos\xC3\xA9"},
+        {"Level]2", "k", "bracket in the name"},
+        {"Player", "longest", std::string(1023 - 8, 'v')},
+        {"Player", "", ""},  // removes nothing else: the section is gone
+        {"Player", "again", "the section anew"},
+        {"Player", "later", "a key written after the others"},
+    };
+    for (const auto& [section, key, value] : writes) {
+        iniWrite(RtString(section.c_str()), RtString(key.c_str()), RtString(value.c_str()));
+        EXPECT_EQ(runtimeState().errorCode, 0) << section << " " << key;
+    }
+    const Sections written = contentsOf(currentIni());
+    EXPECT_TRUE(currentIni().save());
+    iniOpen(RtString(path.c_str()));
+    EXPECT_EQ(contentsOf(currentIni()), written);
+}
+
+// A table changed past the commands (its fields are public) that would not
+// read back is not saved: the file stays, and the save says so.
+TEST_F(IniTest, ASaveThatWouldNotReadBackIsRefused) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    removeErrorLog();
+    const std::string path = folder.file("save.ini");
+    writeBytes(path, "[s]\r\nk=v\r\nj=w\r\n");
+    iniOpen(RtString(path.c_str()));
+    currentIni().sections.data[0].pairs.data[0].value = RtString("v\r\n[t]");
+    currentIni().changed = 1;
+    EXPECT_FALSE(currentIni().save());
+    EXPECT_EQ(readBytes(path), "[s]\r\nk=v\r\nj=w\r\n");
+    EXPECT_EQ(readBytes(errorLogPath()), "INI file not saved: " + path + " (it would not read back as it is)\r\n");
     ::unsetenv("TMPDIR");
 }
 
