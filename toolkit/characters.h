@@ -18,4 +18,11 @@ inline int32_t characterOffset(const RtString& text, int32_t characters) {
     return characters <= 0 ? 0 : static_cast<int32_t>(utf8Offset(text.data, text.length, size_t(characters)));
 }
 
+// The caret after an edit at byte `offset`: the characters before it, the
+// one that holds it included where the edit joined stray bytes into one
+// character. Never past the text's end.
+inline int32_t caretAtOffset(const RtString& text, int32_t offset) {
+    return offset <= 0 ? 0 : static_cast<int32_t>(utf8CharactersBefore(text.data, text.length, size_t(offset)));
+}
+
 }  // namespace lmt

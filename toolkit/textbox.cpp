@@ -209,8 +209,11 @@ void TextBox::mouseDragged(MouseEvent& event) {
 }
 
 void TextBox::joinRows(int into, int from) {
+    const auto joinAt = static_cast<int32_t>(listAt(textRows, into).length);
     listAt(textRows, into) += listAt(textRows, from);
     listRemoveAt(textRows, from);
+    // Bytes that are no UTF-8 at the seam may have become one character.
+    caretColumn = caretAtOffset(listAt(textRows, into), joinAt);
 }
 
 void TextBox::moveLeft() {
@@ -281,10 +284,8 @@ void TextBox::keyPressed(KeyEvent& event) {
         if (caretColumn > 0) {
             setCaretColumn(caretColumn - 1);
         } else if (caretRow > 0) {
-            const int joinAt = rowLength(caretRow - 1);
-            joinRows(caretRow - 1, caretRow);
             caretRow -= 1;
-            caretColumn = joinAt;
+            joinRows(caretRow, caretRow + 1);
         }
     } else if (value == Key::Delete) {
         if (rows > 0 && caretColumn == rowLength(caretRow) && caretRow < rows - 1) {

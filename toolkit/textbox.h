@@ -52,7 +52,8 @@ public:
 private:
     int rowLength(int row);
     int caretX();
-    // Appends row `from` to row `into` and removes row `from`.
+    // Appends row `from` to row `into` and removes row `from`; the caret goes
+    // to the seam.
     void joinRows(int into, int from);
     void moveLeft();
     void moveRight();

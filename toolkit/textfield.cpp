@@ -25,6 +25,12 @@ int32_t offsetOf(const RtString& text, uint32_t position) {
     return characterOffset(text, static_cast<int32_t>(position));
 }
 
+// The caret after an edit that left it at byte `offset`: bytes that are no
+// UTF-8 may have joined around the edit into one character.
+uint32_t caretAt(const RtString& text, int32_t offset) {
+    return static_cast<uint32_t>(caretAtOffset(text, offset));
+}
+
 }  // namespace
 
 TextField::TextField() {
@@ -149,11 +155,13 @@ void TextField::keyPressed(KeyEvent& event) {
     } else if (value == Key::Delete) {
         if (caretPosition < length) {
             text = mid(text, 0, caret) + mid(text, offsetOf(text, caretPosition + 1), -1);
+            caretPosition = caretAt(text, caret);
         }
     } else if (value == Key::Backspace) {
         if (caretPosition > 0) {
-            text = mid(text, 0, offsetOf(text, caretPosition - 1)) + mid(text, caret, -1);
-            --caretPosition;
+            const int32_t previous = offsetOf(text, caretPosition - 1);
+            text = mid(text, 0, previous) + mid(text, caret, -1);
+            caretPosition = caretAt(text, previous);
         }
     } else if (value == Key::Enter) {
         distributeActionEvent();
@@ -164,7 +172,7 @@ void TextField::keyPressed(KeyEvent& event) {
     } else if (event.getText().length > 0) {
         // What the key typed, in the keyboard's layout.
         text = mid(text, 0, caret) + event.getText() + mid(text, caret, -1);
-        caretPosition += lengthOf(event.getText());
+        caretPosition = caretAt(text, caret + static_cast<int32_t>(event.getText().length));
     }
     if (value != Key::Tab) {
         event.consume();

@@ -15,6 +15,7 @@
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
 // utf8Character, utf8Count, utf8Offset, utf8Encode (text as UTF-8)        utf8.h
+// utf8CharactersBefore, utf8LastCharacter (carets, Backspace)             utf8.h
 #include "runtime/core/utf8.h"
 
 // --- Numbers from text, doubles to ints ---

@@ -53,6 +53,24 @@ size_t utf8Offset(const char* text, size_t length, size_t characters) {
     return at;
 }
 
+size_t utf8CharactersBefore(const char* text, size_t length, size_t offset) {
+    size_t count = 0;
+    uint32_t codePoint = 0;
+    for (size_t at = 0; at < length && at < offset; at += utf8Character(text + at, length - at, codePoint)) ++count;
+    return count;
+}
+
+size_t utf8LastCharacter(const char* text, size_t length) {
+    // A whole sequence is a character wherever it stands, so the nearest byte
+    // that is no continuation decides: the sequence from it to the end, or
+    // the last byte alone.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t start = length - 1;
+    while (start > 0 && length - start < 4 && isContinuation(bytes[start])) --start;
+    uint32_t codePoint = 0;
+    return utf8Character(text + start, length - start, codePoint) == length - start ? length - start : 1;
+}
+
 std::string utf8Encode(uint32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) codePoint = 0xFFFD;
     std::string out;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/core/utf8.h"
 
@@ -43,6 +44,32 @@ TEST(Utf8, CountsAndOffsetsWalkWholeCharacters) {
     EXPECT_EQ(utf8Offset(text.data(), text.size(), 9), 12u);
     EXPECT_EQ(utf8Offset(text.data(), text.size(), 50), text.size());
     EXPECT_EQ(utf8Count("", 0), 0u);
+}
+
+// Stepping back and placing a caret agree with the walk from the start.
+TEST(Utf8, LastCharacterAndCaretAgreeWithTheWalkFromTheStart) {
+    const std::string texts[] = {"J\xC3\xBCrgen \xE2\x82\xAC\xFF!", "\xE2\x82x\xAC\xAC", "a\xE0\x80\x80",
+                                 "\xF0\x9F\x98\x80\x80", "\xC3\xA9\xA9", "\x80\x80\x80\x80\x80\x80",
+                                 "\xED\xA0\x80\xF4\x90\x80\x80", "\xF0\x9F\x98", "\xC3"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(::testing::PrintToString(t));
+        std::vector<size_t> starts;  // where each character begins, walking from the start
+        uint32_t codePoint = 0;
+        for (size_t at = 0; at < t.size(); at += utf8Character(t.data() + at, t.size() - at, codePoint)) {
+            starts.push_back(at);
+        }
+        for (size_t length = 1; length <= t.size(); ++length) {
+            // The prefix's last character, as the prefix itself is walked.
+            const size_t count = utf8Count(t.data(), length);
+            EXPECT_EQ(utf8LastCharacter(t.data(), length), length - utf8Offset(t.data(), length, count - 1))
+                << "length " << length;
+        }
+        for (size_t offset = 0; offset <= t.size(); ++offset) {
+            size_t before = 0;
+            while (before < starts.size() && starts[before] < offset) ++before;
+            EXPECT_EQ(utf8CharactersBefore(t.data(), t.size(), offset), before) << "offset " << offset;
+        }
+    }
 }
 
 TEST(Utf8, EncodesEveryLengthAndReplacesWhatIsNoCharacter) {

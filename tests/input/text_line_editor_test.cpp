@@ -39,6 +39,30 @@ TEST(TextLineEditorTest, TypedTextIsStoredAsUtf8AndBackspaceTakesWholeLetters) {
     EXPECT_STREQ(editor.text.data, "cafA!");
 }
 
+// Backspace takes the last character as the text is drawn: a sequence that
+// is no character (overlong, a surrogate, past U+10FFFF, cut short) is as
+// many characters as it has bytes, and loses one.
+TEST(TextLineEditorTest, BackspaceTakesOneByteOfWhatIsNoCharacter) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* left;
+    } cases[] = {
+        {"overlong two bytes", "a\xC0\xAF", "a\xC0"},
+        {"overlong three bytes", "a\xE0\x80\x80", "a\xE0\x80"},
+        {"surrogate", "a\xED\xA0\x80", "a\xED\xA0"},
+        {"past U+10FFFF", "a\xF4\x90\x80\x80", "a\xF4\x90\x80"},
+        {"a letter followed by a stray continuation", "a\xC3\xA9\xA9", "a\xC3\xA9"},
+        {"continuations alone", "\x80\x80\x80\x80\x80", "\x80\x80\x80\x80"},
+        {"a whole four-byte character", "a\xF0\x9F\x98\x80", "a"},
+    };
+    for (const auto& c : cases) {
+        TextLineEditor editor{RtString(c.text)};
+        EXPECT_TRUE(editor.feed(8));
+        EXPECT_STREQ(editor.text.data, c.left) << c.name;
+    }
+}
+
 TEST(TextLineEditorTest, CursorBlinksEveryTwentyOneIdleFrames) {
     TextLineEditor editor(RtString("x"));
     std::string shown;

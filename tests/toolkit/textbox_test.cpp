@@ -229,6 +229,29 @@ TEST(TextBoxTest, ColumnsAreWholeCharacters) {
         << "the caret stands three cells in";
 }
 
+// Rows that end and begin with bytes that are no UTF-8 may join into one
+// character: the caret goes to the seam, never past the row's end.
+TEST(TextBoxTest, JoiningStrayBytesKeepsTheCaretWithinTheRow) {
+    DebugCapture debug;
+    struct Case {
+        const char* name;
+        Caret before;
+        int key;
+        Caret after;
+    } cases[] = {
+        {"backspace joins a sign cut in two", {1, 0}, Key::Backspace, {0, 2}},
+        {"delete joins a sign cut in two", {0, 3}, Key::Delete, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        TextBox box("a\xE2\x82\n\xAC");  // a and two stray bytes; a stray byte
+        box.setCaretRowColumn(c.before.first, c.before.second);
+        KeyEvent e = keyEvent(&box, c.key);
+        box.keyPressed(e);
+        EXPECT_EQ(text(box.getText()), "a\xE2\x82\xAC") << c.name;
+        EXPECT_EQ(caretOf(box), c.after) << c.name;
+    }
+}
+
 TEST(TextBoxTest, PagesAndScrollsInsideAScrollArea) {
     WidgetHarness harness;
     std::string lines;

@@ -7,6 +7,7 @@
 
 #include "support/event_recorder.h"
 #include "support/text.h"
+#include "toolkit/characters.h"
 #include "toolkit/textfield.h"
 #include "widget_harness.h"
 
@@ -100,6 +101,65 @@ TEST_F(TextFieldTest, EditsWholeCharactersOfUtf8Text) {
         field.keyPressed(e);
         EXPECT_EQ(content(), c.textAfter) << c.name;
         EXPECT_EQ(field.getCaretPosition(), c.caretAfter) << c.name;
+    }
+}
+
+// Bytes that are no UTF-8 around an edit may join into one character: the
+// edit still takes one character (or one stray byte), and the caret stays
+// within the text, at the edit or just behind the character that holds it.
+TEST_F(TextFieldTest, EditsBetweenStrayBytesKeepTheCaretWithinTheText) {
+    struct Case {
+        const char* name;
+        const char* before;
+        unsigned caretBefore;
+        int key;
+        const char* textAfter;
+        unsigned caretAfter;
+    } cases[] = {
+        {"delete joins the bytes around it", "\xE2\x82x\xAC", 2, Key::Delete, "\xE2\x82\xAC", 1},
+        {"backspace joins the bytes around it", "\xE2\x82x\xAC", 3, Key::Backspace, "\xE2\x82\xAC", 1},
+        {"backspace leaves the caret before the byte that stays alone", "\xE2\x82x\xAC\xAC", 3, Key::Backspace,
+         "\xE2\x82\xAC\xAC", 1},
+    };
+    for (const Case& c : cases) {
+        field.setText(RtString(c.before));
+        field.setCaretPosition(c.caretBefore);
+        KeyEvent e = keyEvent(&field, c.key);
+        field.keyPressed(e);
+        EXPECT_EQ(content(), c.textAfter) << c.name;
+        EXPECT_EQ(field.getCaretPosition(), c.caretAfter) << c.name;
+    }
+
+    // Every place in texts of stray bytes: one character goes, and the caret
+    // stands where the edit was, or just behind the character holding it.
+    const std::string texts[] = {"\xE2\x82x\xAC\xAC", "\xF0\x9F\x98x\x80y", "\xC3" "a\xA9\xE2\x82\xAC\x80",
+                                 "\xED\xA0\x80\xF4\x90\x80\x80"};
+    for (const std::string& t : texts) {
+        const RtString start(t.data(), uint32_t(t.size()));
+        const auto count = unsigned(characterCount(start));
+        for (unsigned caret = 0; caret <= count; ++caret) {
+            for (int key : {int(Key::Delete), int(Key::Backspace)}) {
+                const bool edits = key == Key::Delete ? caret < count : caret > 0;
+                if (!edits) continue;
+                const unsigned gone = key == Key::Delete ? caret : caret - 1;
+                const int32_t at = characterOffset(start, int32_t(gone));
+                const int32_t end = characterOffset(start, int32_t(gone + 1));
+                field.setText(start);
+                field.setCaretPosition(caret);
+                KeyEvent e = keyEvent(&field, key);
+                field.keyPressed(e);
+                SCOPED_TRACE(testing::Message() << "text " << ::testing::PrintToString(t) << ", caret " << caret
+                                                << (key == Key::Delete ? ", delete" : ", backspace"));
+                EXPECT_EQ(content(), t.substr(0, size_t(at)) + t.substr(size_t(end)));
+                const RtString after = field.getText();
+                const auto caretAfter = int32_t(field.getCaretPosition());
+                ASSERT_LE(caretAfter, characterCount(after));
+                EXPECT_GE(characterOffset(after, caretAfter), at);
+                if (caretAfter > 0) {
+                    EXPECT_LT(characterOffset(after, caretAfter - 1), at);
+                }
+            }
+        }
     }
 }
 
