@@ -22,8 +22,13 @@ bool lzoReady() {
 // LZO1X output never grows by more than 255 bytes per input byte.
 uint64_t lzoMostUnpacked(size_t packed) { return uint64_t{packed} * 256 + 1024; }
 
-// LZO's documented worst case for incompressible input.
-size_t lzoWorstPacked(size_t length) { return length + length / 16 + 64 + 3; }
+// A stated length up to this many times the stream's bytes is believed at
+// once: the room it takes is a small multiple of what the caller already
+// holds, and the decoder, which never writes past it, finds a false one.
+// Only a larger claim is first walked, which costs about half an unpacking
+// at the ratios resources pack to but little where every instruction makes
+// many bytes.
+constexpr uint64_t kTrustedRatio = 16;
 
 }  // namespace
 
@@ -81,10 +86,13 @@ uint32_t Packer::unpackLzo(const uint8_t* data, size_t length) {
     }
     uint32_t stored = uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
                       uint32_t{data[3]} << 24;
-    // The stated length is believed only once the stream's own instructions
-    // add up to it: room for it is made after that, never before.
-    if (stored > kMaxLength || stored > lzoMostUnpacked(length - 4) ||
-        lzoStreamLength(data + 4, length - 4, stored) != std::optional<uint64_t>(stored)) {
+    // A stated length the stream's size cannot vouch for is believed only
+    // once the stream's own instructions add up to it: room for it is made
+    // after that, never before.
+    const uint64_t streamBytes = length - 4;
+    if (stored > kMaxLength || stored > lzoMostUnpacked(streamBytes) ||
+        (stored > kTrustedRatio * streamBytes &&
+         lzoStreamLength(data + 4, streamBytes, stored) != std::optional<uint64_t>(stored))) {
         damaged_ = true;
         return 0;
     }
@@ -103,7 +111,8 @@ uint32_t Packer::unpackLzo(const uint8_t* data, size_t length) {
 
 uint32_t Packer::packLzo(const uint8_t* data, size_t length) {
     if (!lzoReady()) return 0;
-    output_.resize(4 + lzoWorstPacked(length));
+    // LZO's documented worst case for incompressible input.
+    output_.resize(static_cast<size_t>(largestLzoBlock(length)));
     for (int i = 0; i < 4; ++i) output_[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
     // liblzo2 prepares its own work area, so it is not zeroed here as well.
     const auto work = std::make_unique_for_overwrite<lzo_align_t[]>(LZO1X_1_MEM_COMPRESS / sizeof(lzo_align_t) + 1);

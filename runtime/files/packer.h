@@ -29,6 +29,9 @@ public:
     // Puts position first in the bucket of the byte pair (a, b).
     void addToDictionary(uint8_t a, uint8_t b, int32_t position);
 
+    // The largest method-1 block that input of `length` bytes packs to.
+    static uint64_t largestLzoBlock(uint64_t length) { return 4 + length + length / 16 + 64 + 3; }
+
     // True when the last unpack met damaged input.
     bool damaged() const { return damaged_; }
     const uint8_t* output() const { return output_.data(); }

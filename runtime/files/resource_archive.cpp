@@ -4,6 +4,7 @@
 #include "runtime/files/resource_archive.h"
 
 #include <cstring>  // Required for: strlen
+#include <new>      // Required for: std::bad_alloc
 #include <vector>   // Required for: std::vector
 
 #include "runtime/core/runtime_state.h"
@@ -24,6 +25,27 @@ const char* baseName(const char* name) {
     return base;
 }
 
+// Called where memory ran out: a line that finds no room either is lost.
+void logOutOfMemory(std::string_view what, std::string_view name) noexcept {
+    try {
+        appendErrorLog(("Out of memory " + std::string(what) + ": " + std::string(name)).c_str());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// Runs one resolution of name; running out of memory anywhere in it makes
+// it a failed one, logged, with outName "".
+template <class Resolve>
+int resolvedOrFailed(const char* name, std::string& outName, Resolve resolve) {
+    try {
+        return resolve();
+    } catch (const std::bad_alloc&) {
+        outName.clear();
+        logOutOfMemory("resolving", name ? name : "");
+        return 0;
+    }
+}
+
 // The archive's index, read again when the file is not the one it was read
 // from, or when reading it failed.
 const ArchiveDirectory& currentDirectory(ResourceArchive& archive, ArchiveSource& source) {
@@ -34,14 +56,34 @@ const ArchiveDirectory& currentDirectory(ResourceArchive& archive, ArchiveSource
     return archive.index->directory();
 }
 
-// Unpacks the entry's bytes; false when its place or its data are damaged.
+// Unpacks the entry's bytes; false when its place or its data are damaged,
+// when it would unpack to more than one entry may take, or when there is no
+// room for it (the last two logged).
 bool unpackEntry(ArchiveSource& source, const ArchiveEntryRef& entry, Packer& packer) {
     if (entry.packedSize < 4 || entry.start < 0 || entry.start + entry.packedSize > source.size()) return false;
-    std::vector<uint8_t> packed(static_cast<size_t>(entry.packedSize));
-    if (!source.readAt(entry.start, packed.data(), packed.size())) return false;
-    packer.method = 1;
-    packer.unpack(packed.data(), packed.size());
-    return !packer.damaged();
+    uint8_t head[4] = {};
+    if (!source.readAt(entry.start, head, sizeof head)) return false;
+    const uint32_t stated = uint32_t{head[0]} | uint32_t{head[1]} << 8 | uint32_t{head[2]} << 16 |
+                            uint32_t{head[3]} << 24;
+    // Refused before the packed bytes are even read.
+    if (stated > kLargestArchiveEntry ||
+        static_cast<uint64_t>(entry.packedSize) > Packer::largestLzoBlock(kLargestArchiveEntry)) {
+        appendErrorLog(("Archive entry larger than " + std::to_string(kLargestArchiveEntry >> 20) +
+                        " MiB, not unpacked: " + entry.storedName)
+                           .c_str());
+        return false;
+    }
+    try {
+        std::vector<uint8_t> packed(static_cast<size_t>(entry.packedSize));
+        if (!source.readAt(entry.start, packed.data(), packed.size())) return false;
+        packer.method = 1;
+        packer.unpack(packed.data(), packed.size());
+        return !packer.damaged();
+    } catch (const std::bad_alloc&) {
+        packer.reset();
+        logOutOfMemory("unpacking archive entry", entry.storedName);
+        return false;
+    }
 }
 
 bool writeTempFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -77,8 +119,9 @@ std::string archiveTempFileName(std::string_view storedName, int32_t dataOffset,
     return platform::temporaryFolder() + file;
 }
 
-int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
-                  std::optional<ArchiveEntryRef>& entry) {
+namespace {
+
+int locate(ResourceArchive* archive, const char* name, std::string& outName, std::optional<ArchiveEntryRef>& entry) {
     entry.reset();
     if (archive) archive->releaseLastFetch();
     if (!name || !*name || strlen(name) >= kPathBufferSize) {
@@ -119,20 +162,14 @@ int archiveLocate(ResourceArchive* archive, const char* name, std::string& outNa
         outName.clear();
         return 0;
     }
-    entry = ArchiveEntryRef{archive->archiveName, directory.dataStart(*place), place->packedSize};
+    entry = ArchiveEntryRef{archive->archiveName, directory.dataStart(*place), place->packedSize,
+                            std::string(directory.name(*place))};
     return 1;
 }
 
-MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry) {
-    ArchiveSource source;
-    Packer packer;
-    if (!source.open(entry.archiveName) || !unpackEntry(source, entry, packer)) return {};
-    return registerMemoryBlock(packer.takeOutput());
-}
-
-int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
+int fetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
     std::optional<ArchiveEntryRef> entry;
-    if (archiveLocate(archive, name, outName, entry) == 0) return 0;
+    if (locate(archive, name, outName, entry) == 0) return 0;
     if (!entry) return 1;  // a plain file or block
     ArchiveSource source;
     Packer packer;
@@ -154,10 +191,40 @@ int archiveFetch(ResourceArchive* archive, const char* name, std::string& outNam
     return 1;
 }
 
+}  // namespace
+
+int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
+                  std::optional<ArchiveEntryRef>& entry) {
+    const int found = resolvedOrFailed(name, outName, [&] { return locate(archive, name, outName, entry); });
+    if (found == 0) entry.reset();
+    return found;
+}
+
+int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
+    return resolvedOrFailed(name, outName, [&] { return fetch(archive, name, outName, toMemory); });
+}
+
+MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry) {
+    ArchiveSource source;
+    Packer packer;
+    if (!source.open(entry.archiveName) || !unpackEntry(source, entry, packer)) return {};
+    try {
+        return registerMemoryBlock(packer.takeOutput());
+    } catch (const std::bad_alloc&) {
+        logOutOfMemory("unpacking archive entry", entry.storedName);
+        return {};
+    }
+}
+
 int archiveFetch(ResourceArchive* archive, const RtString& name, RtString& outName, int toMemory) {
     std::string resolved;
     const int found = archiveFetch(archive, name.data, resolved, toMemory);
-    outName = resolved.c_str();
+    try {
+        outName = resolved.c_str();
+    } catch (const std::bad_alloc&) {
+        logOutOfMemory("resolving", name.data);
+        return 0;
+    }
     return found;
 }
 

@@ -10,6 +10,12 @@
 #include "runtime/files/archive_directory.h"
 #include "runtime/files/memory_blocks.h"
 
+// The most bytes one archive entry may unpack to. A larger entry is not
+// unpacked (its name goes to the log), so an archive cannot take the
+// machine's memory; neither can one entry while memory is short: that fetch
+// fails, logged, and nothing is thrown.
+inline constexpr uint32_t kLargestArchiveEntry = 256u << 20;
+
 // Archive layout (little-endian): entry data, then the directory (entries of
 // u8 name length, name, i32 dataOffset, i32 packedSize; a length 0 ends it),
 // then the trailer "sbX" and i32 directoryPosition. A negative directory
@@ -48,6 +54,7 @@ struct ArchiveEntryRef {
     std::string archiveName;
     int64_t start = 0;
     int32_t packedSize = 0;
+    std::string storedName;  // as the directory holds it; for the log
 };
 
 // Resolves name as archiveFetch does, but leaves an entry packed: `entry`
@@ -55,8 +62,10 @@ struct ArchiveEntryRef {
 int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
                   std::optional<ArchiveEntryRef>& entry);
 
-// The entry unpacked into a registered block; empty when it cannot be read
-// or is damaged. Touches no ResourceArchive, so any thread may call it.
+// The entry unpacked into a registered block; empty when it cannot be read,
+// is damaged, is larger than kLargestArchiveEntry or finds no memory (the
+// last two logged). Never throws. Touches no ResourceArchive, so any thread
+// may call it.
 MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry);
 
 // The same for runtime strings: outName receives the resolved name.

@@ -14,6 +14,23 @@ void putI32(std::vector<uint8_t>& out, int32_t value) {
 
 }  // namespace
 
+std::vector<uint8_t> repeatedXBlock(uint32_t length) {
+    std::vector<uint8_t> block;
+    putI32(block, static_cast<int32_t>(length));
+    block.push_back(17 + 1);  // one literal first
+    block.push_back('x');
+    // A match of count 33 + zeros * 255 + last, its count carried in zero bytes.
+    const uint32_t beyond = length - 1 - 33;
+    const uint32_t zeros = (beyond - 1) / 255;
+    block.push_back(0x20);
+    block.insert(block.end(), zeros, 0);
+    block.push_back(static_cast<uint8_t>(beyond - zeros * 255));
+    block.push_back(0);  // distance 1
+    block.push_back(0);
+    for (uint8_t end : {0x11, 0x00, 0x00}) block.push_back(end);
+    return block;
+}
+
 std::vector<uint8_t> buildArchive(const std::vector<ArchiveEntry>& entries, ArchiveOffsets offsets, int64_t base) {
     std::vector<uint8_t> data;
     std::vector<int64_t> starts;

@@ -15,6 +15,11 @@ struct ArchiveEntry {
     int32_t packedSize = 0;
 };
 
+// A method-1 block that truly unpacks to `length` (35 or more) bytes "x": one
+// literal, then one match at distance 1 whose long count takes about
+// length / 255 bytes. Big entries cost the test little.
+std::vector<uint8_t> repeatedXBlock(uint32_t length);
+
 enum class ArchiveOffsets { FromEnd, Absolute };
 
 // The archive bytes: entry data, directory, trailer. base is the length of

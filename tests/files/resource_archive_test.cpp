@@ -13,6 +13,7 @@
 #include "runtime/files/file_stream.h"
 #include "runtime/files/packer.h"
 #include "tests/files/archive_writer.h"
+#include "tests/capped_child.h"
 #include "tests/files/temp_folder.h"
 
 namespace {
@@ -397,6 +398,57 @@ TEST_F(ArchiveTest, FilesOf2GiBAreRefusedWithAWord) {
             EXPECT_NE(readBytes(folder.file("ErrorLog.txt")).find("2 GiB or more, not read: " + path), std::string::npos);
         }
     }
+}
+
+ArchiveEntry repeatedXEntry(const std::string& name, uint32_t length) {
+    ArchiveEntry e;
+    e.name = name;
+    e.packedOverride = repeatedXBlock(length);
+    return e;
+}
+
+// An entry that truly unpacks to more than one entry may take is refused
+// before room is made for it, for every reader, and the log names it.
+TEST_F(ArchiveTest, AnEntryOverTheBoundIsNotUnpacked) {
+    ScopedTmpDir tmp(folder.path().string());
+    struct Case {
+        uint32_t length;
+        int found;
+    };
+    for (const Case& c : {Case{1000, 1}, Case{kLargestArchiveEntry + 1, 0}, Case{0xFFFFFFFF, 0}}) {
+        std::filesystem::remove(folder.file("ErrorLog.txt"));
+        useProgram({repeatedXEntry("Big.bin", c.length)});
+        for (int toMemory : {1, 0}) {
+            EXPECT_EQ(archiveFetch(&archive, "big.bin", out, toMemory), c.found) << c.length;
+            if (c.found) {
+                EXPECT_EQ(contentsOf(out), std::string(c.length, 'x'));
+            }
+        }
+        std::optional<ArchiveEntryRef> ref;
+        ASSERT_EQ(archiveLocate(&archive, "big.bin", out, ref), 1);
+        const MemoryBlock block = unpackArchiveEntry(*ref);
+        EXPECT_EQ(block ? block->bytes.size() : 0u, c.found ? c.length : 0u);
+        const std::string log = readBytes(folder.file("ErrorLog.txt"));
+        EXPECT_EQ(log.find("MiB, not unpacked: Big.bin") != std::string::npos, c.found == 0) << log;
+    }
+}
+
+// Short of memory, an entry within the bound is a failed fetch with a line
+// in the log, on every path, and nothing is thrown to the caller.
+TEST_F(ArchiveTest, NoRoomForAnEntryIsAFailedFetch) {
+#ifdef KRV_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer cannot run under an address space cap";
+#endif
+    ScopedTmpDir tmp(folder.path().string());
+    useProgram({repeatedXEntry("Big.bin", 96u << 20)});
+    EXPECT_TRUE(passesInCappedChild(32u << 20, 20, [&] {
+        std::optional<ArchiveEntryRef> ref;
+        return archiveFetch(&archive, "big.bin", out, 1) == 0 && out.empty() &&
+               archiveFetch(&archive, "big.bin", out, 0) == 0 && out.empty() &&
+               archiveLocate(&archive, "big.bin", out, ref) == 1 && !unpackArchiveEntry(*ref);
+    }));
+    EXPECT_NE(readBytes(folder.file("ErrorLog.txt")).find("Out of memory unpacking archive entry: Big.bin"),
+              std::string::npos);
 }
 
 }  // namespace
