@@ -3,7 +3,12 @@
 
 #include <array>    // Required for: std::array
 #include <cstring>  // Required for: strlen
+#include <functional>  // Required for: std::function
+#include <new>      // Required for: std::bad_alloc
+#include <string>   // Required for: std::string
 #include <vector>   // Required for: std::vector
+
+#include "runtime/files/error_log.h"
 
 #include "runtime/render2d/bmp_codec.h"
 #include "runtime/render2d/image_source.h"
@@ -38,21 +43,37 @@ constexpr std::array<ImageReader, 3> kReaders = {readBmp, readPng, readJpeg};
 
 }  // namespace
 
-bool loadImageRgba(PixelBuffer& buffer, const char* name, uint32_t key, std::span<const ImageFormat> formats) {
-    std::vector<uint8_t> file;
-    if (!readImageSource(name, file)) {
-        buffer.release();
+bool loadedOrOutOfMemory(const char* name, const std::function<bool()>& load) {
+    try {
+        return load();
+    } catch (const std::bad_alloc&) {
+        try {
+            appendErrorLog(("Out of memory loading picture: " + std::string(name ? name : "")).c_str());
+        } catch (const std::bad_alloc&) {
+        }
         return false;
     }
-    return decodeImageRgba(file, name, key, buffer, formats);
+}
+
+bool loadImageRgba(PixelBuffer& buffer, const char* name, uint32_t key, std::span<const ImageFormat> formats) {
+    const bool loaded = loadedOrOutOfMemory(name, [&] {
+        std::vector<uint8_t> file;
+        return readImageSource(name, file) && decodeImageRgba(file, name, key, buffer, formats);
+    });
+    if (!loaded) buffer.release();
+    return loaded;
 }
 
 bool decodeImageRgba(std::span<const uint8_t> file, const char* name, uint32_t key, PixelBuffer& buffer,
                      std::span<const ImageFormat> formats) {
-    for (const ImageFormat format : formats) {
-        if (kReaders[static_cast<size_t>(format)](file, name, key, buffer)) return true;
-    }
-    return false;
+    const bool decoded = loadedOrOutOfMemory(name, [&] {
+        for (const ImageFormat format : formats) {
+            if (kReaders[static_cast<size_t>(format)](file, name, key, buffer)) return true;
+        }
+        return false;
+    });
+    if (!decoded) buffer.release();
+    return decoded;
 }
 
 bool loadBmpRgba(PixelBuffer& buffer, const char* name, uint32_t key) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width values
+#include <functional>  // Required for: std::function
 #include <span>     // Required for: std::span
 
 #include "runtime/render2d/colour_key.h"
@@ -16,6 +17,8 @@ enum class ImageFormat { Bmp, Png, Jpeg };
 inline constexpr ImageFormat kPictureFormats[] = {ImageFormat::Bmp, ImageFormat::Png, ImageFormat::Jpeg};
 
 // ---- Readers (true on success; on failure the buffer is empty) ----
+// No memory for a picture (one may honestly declare a gigabyte) is a failed
+// read, logged as loadedOrOutOfMemory does; nothing is thrown.
 // The file or memory block decoded as the first of the formats, in order,
 // that reads it. The key applies to BMP and PNG.
 bool loadImageRgba(PixelBuffer& buffer, const char* name, uint32_t key,
@@ -23,6 +26,9 @@ bool loadImageRgba(PixelBuffer& buffer, const char* name, uint32_t key,
 // The same over bytes already in memory; name labels messages only.
 bool decodeImageRgba(std::span<const uint8_t> file, const char* name, uint32_t key, PixelBuffer& buffer,
                      std::span<const ImageFormat> formats = kPictureFormats);
+// Runs one step of loading the picture `name`; no memory for it makes it a
+// failed step, logged as "Out of memory loading picture: " and the name.
+bool loadedOrOutOfMemory(const char* name, const std::function<bool()>& load);
 bool loadBmpRgba(PixelBuffer& buffer, const char* name, uint32_t key);
 bool loadPngRgba(PixelBuffer& buffer, const char* name, uint32_t key);
 bool loadJpegRgba(PixelBuffer& buffer, const char* name);

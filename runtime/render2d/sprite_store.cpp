@@ -48,8 +48,13 @@ bool OpenGLRainbows::loadSprite(int n, const char* path, uint32_t colourKey, boo
         return false;
     SpriteRecord& s = spriteStore.record(n);
     const bool font = n >= kFirstFontSprite;
-    if (!createTexture(image, 0, 0, 0, 0, &s.texture, font ? nullptr : &s.mipTexture, font ? false : normalMap, font))
+    if (!loadedOrOutOfMemory(path, [&] {
+            return createTexture(image, 0, 0, 0, 0, &s.texture, font ? nullptr : &s.mipTexture,
+                                 font ? false : normalMap, font);
+        })) {
+        releaseSprite(n);
         return false;
+    }
     // The record holds what the texture holds: sizes past the largest texture are cut.
     const int32_t limit = maxTextureSize();
     const int32_t w = std::min(image.width, limit), h = std::min(image.height, limit);

@@ -34,9 +34,16 @@ bool OpenGLRainbows::loadTiledImage(int slot, const char* path) {
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const int i = tileIndex(column, row);
-            if (!createTexture(image, column * edge, row * edge, edge, edge, &t.texture[static_cast<size_t>(i)], nullptr,
-                               false, false))
+            if (!loadedOrOutOfMemory(path, [&] {
+                    return createTexture(image, column * edge, row * edge, edge, edge,
+                                         &t.texture[static_cast<size_t>(i)], nullptr, false, false);
+                })) {
+                // The tiles of this row made so far go as well.
+                t.columns = columns;
+                t.rows = row + 1;
+                freeTiledImage(slot);
                 return false;
+            }
             t.textureWidth[static_cast<size_t>(i)] = t.textureHeight[static_cast<size_t>(i)] = edge;
             t.usedWidth[static_cast<size_t>(i)] = t.usedHeight[static_cast<size_t>(i)] = edge;
         }

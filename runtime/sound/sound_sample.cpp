@@ -7,6 +7,7 @@
 #include <new>        // Required for: std::bad_alloc
 #include <vector>     // Required for: std::vector
 
+#include "runtime/files/error_log.h"
 #include "runtime/files/file_stream.h"
 #include "runtime/sound/rate_converter.h"
 #include "runtime/sound/sound_device.h"
@@ -79,7 +80,12 @@ int SoundSample::loadWaveWithin() {
     try {
         return loadWave();
     } catch (const std::bad_alloc&) {
-        return 0;  // too large for the memory there is: a failed load like any other
+        // Too large for the memory there is: a failed load like any other.
+        try {
+            appendErrorLog(("Out of memory loading sound: " + path).c_str());
+        } catch (const std::bad_alloc&) {
+        }
+        return 0;
     }
 }
 

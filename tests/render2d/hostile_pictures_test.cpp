@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -184,6 +187,33 @@ TEST(HostilePictures, HighlyCompressedOrdinaryPicturesStillLoad) {
     PixelBuffer b;
     EXPECT_TRUE(decodeJpeg(greyJpeg(256, 256, 0xC0, 256), b));
     EXPECT_FALSE(decodeJpeg(greyJpeg(256, 256, 0xC0, 200), b)) << "a scan cut short is refused";
+}
+
+// An honest 16384 x 16384 picture needs a gigabyte: where there is no room
+// for it, its load fails, logged with its name, and nothing is thrown.
+TEST(HostilePictures, APictureWithoutMemoryIsAFailedLoad) {
+#ifdef KRV_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space cap";
+#endif
+    const std::string folder = ::testing::TempDir() + "no_room_" + std::to_string(getpid()) + "/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const Bytes grey = greyJpeg(16384, 16384, 0xC0, size_t{1} << 20);  // four flat blocks a byte
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("TMPDIR", folder.c_str(), 1);
+        const rlimit cap{256u << 20, 256u << 20};
+        setrlimit(RLIMIT_AS, &cap);
+        PixelBuffer b;
+        _exit(!decodeImageRgba(grey, "huge.jpg", kNoColourKey, b) && b.pixels == nullptr ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream log(folder + "ErrorLog.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Out of memory loading picture: huge.jpg"), std::string::npos) << text;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HostilePictures, FifosAndDevicesAreNoPictures) {

@@ -4,6 +4,8 @@
 // runs in a child with a time limit; the memory ones also with a cap.
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "runtime/sound/ffmpeg_decoder.h"
@@ -87,6 +89,20 @@ TEST_F(HostileMedia, StorageFailuresAreFailedLoadsOnEverySoundAndMediaPath) {
         VideoDecoder video;
         return !video.open(movie) || video.pictureAt(0).empty();
     }));
+}
+
+// A sound that finds no memory says so in the log, with its name.
+TEST_F(HostileMedia, ASoundWithoutMemoryIsLogged) {
+#ifdef KRV_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space cap";
+#endif
+    const uint32_t size = 100u << 20;
+    const std::string large = wave("large.wav", 1, 22050, 16, size, uint64_t{size} + 44);
+    EXPECT_TRUE(passesInCappedChild(kHeadroom, kTimeLimitSeconds,
+                                    [&] { return loadSound(RtString(large.c_str()), 3, 1) == 0; }));
+    std::ifstream log(folder / "ErrorLog.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Out of memory loading sound: " + large), std::string::npos) << text;
 }
 
 // A playlist or a list of files beside a FIFO: nothing the list names is
