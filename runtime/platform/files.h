@@ -61,6 +61,10 @@ public:
     int64_t size() const;
     // What the open file is now (size, identity, time of its last change).
     bool info(PathInfo& info) const;
+    // The absolute path the open file was reached at, every link resolved;
+    // "" when it cannot be told. What a path check approved is checked again
+    // here, on the file itself, after a swap could have happened.
+    std::string realPath() const;
     void close();
 
 private:

@@ -221,17 +221,83 @@ TEST_F(PackTest, FilesOf2GiBAreRefusedBeforeAnythingIsWritten) {
     // Sparse files: nothing of their size is written or read.
     const std::string program = put("game", "");
     fs::resize_file(program, (uint64_t{1} << 31) - 20);
-    const std::string huge = put("media/huge.bin", "");
-    fs::resize_file(huge, uint64_t{1} << 31);
     put("small/a.txt", "a");
 
     EXPECT_FALSE(appendArchiveToProgram(program, gather({folder.file("small")}), error));
     EXPECT_NE(error.find("2 GiB or more"), std::string::npos) << error;
     EXPECT_EQ(fs::file_size(program), (uint64_t{1} << 31) - 20);
 
-    EXPECT_FALSE(writeArchiveFile(folder.file("huge.pak"), gather({folder.file("media")}), error));
-    EXPECT_NE(error.find("files of 2 GiB or more cannot be packed"), std::string::npos) << error;
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"game", "media", "small"}));
+    // A file the runtime would not unpack is not packed either.
+    for (const uint64_t size : {uint64_t{kLargestArchiveEntry} + 1, uint64_t{1} << 31}) {
+        const std::string huge = put("media/huge.bin", "");
+        fs::resize_file(huge, size);
+        EXPECT_FALSE(writeArchiveFile(folder.file("huge.pak"), gather({folder.file("media")}), error)) << size;
+        EXPECT_NE(error.find("files over 256 MiB cannot be packed"), std::string::npos) << error;
+        EXPECT_EQ(folderNames(), (std::vector<std::string>{"game", "media", "small"}));
+    }
+}
+
+// Another account owns the folder packed: after the gathering checked its
+// files it swaps one, or a folder on its path, for a link to a private file.
+// What is read is the file that was checked, or nothing.
+TEST_F(PackTest, AFileSwappedForALinkAfterTheCheckIsNotPacked) {
+    put("home/keys/secret.png", "private key");
+    put("home/secret.png", "private key");
+    struct Case {
+        const char* swapped;  // what becomes a link to the private one
+        std::string target;
+    };
+    const Case cases[] = {
+        {"mod/gfx/secret.png", folder.file("home/secret.png")},
+        {"mod/gfx", folder.file("home/keys")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swapped);
+        fs::remove_all(folder.file("mod"));
+        put("mod/gfx/secret.png", "a picture");
+        put("mod/a.png", "a");
+        const std::vector<PackInput> inputs = gather({folder.file("mod")});
+        ASSERT_EQ(inputs.size(), 2u);
+        fs::remove_all(folder.file(c.swapped));
+        fs::create_symlink(c.target, folder.file(c.swapped));
+        EXPECT_FALSE(writeArchiveFile(folder.file("mod.pak"), inputs, error));
+        EXPECT_NE(error.find("secret.png: no longer a file inside"), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(folder.file("mod.pak")));
+    }
+    // A link inside the folder that was approved stays readable.
+    fs::remove_all(folder.file("mod"));
+    put("mod/gfx/real.png", "real");
+    fs::create_symlink("gfx/real.png", folder.file("mod/alias.png"));
+    ASSERT_TRUE(writeArchiveFile(folder.file("mod.pak"), gather({folder.file("mod")}), error)) << error;
+    EXPECT_EQ(fetched(folder.file("mod.pak"), "alias.png"), "real");
+}
+
+// A link loop is named as one, and the packer's messages, like `list`,
+// print the control bytes of names escaped.
+TEST_F(PackTest, MessagesSayWhatALinkIsAndEscapeNames) {
+    put("mod/a.png", "a");
+    fs::create_symlink("loop2.png", folder.file("mod/loop1.png"));
+    fs::create_symlink("loop1.png", folder.file("mod/loop2.png"));
+    std::vector<PackInput> inputs;
+    EXPECT_FALSE(gatherPackInputs({folder.file("mod")}, "", inputs, error));
+    EXPECT_NE(error.find(".png: a link loop"), std::string::npos) << error;
+    EXPECT_EQ(error.find("outside"), std::string::npos) << error;
+    fs::remove_all(folder.file("mod"));
+
+    const std::string hostile = "mod/a\x1B]0;owned\x07\nb.png";
+    put("secret", "private key");
+    fs::create_directories(folder.file("mod"));
+    fs::create_symlink(folder.file("secret"), folder.file(hostile));
+    EXPECT_FALSE(gatherPackInputs({folder.file("mod")}, "", inputs, error));
+    EXPECT_NE(error.find("a\\x1B]0;owned\\x07\\x0Ab.png: a link to a file outside"), std::string::npos) << error;
+    fs::remove(folder.file(hostile));
+
+    put(hostile, "gone soon");
+    inputs = gather({folder.file("mod")});
+    fs::remove(folder.file(hostile));
+    EXPECT_FALSE(writeArchiveFile(folder.file("mod.pak"), inputs, error));
+    EXPECT_NE(error.find("a\\x1B]0;owned\\x07\\x0Ab.png: cannot be read"), std::string::npos) << error;
+    for (const char c : error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << error;
 }
 
 // A hostile archive's names cannot drive the terminal the listing goes to.

@@ -5,9 +5,12 @@
 #include "tools/pack/archive_building.h"
 
 #include <cstdint>  // Required for: int32_t, int64_t, uint8_t, uint32_t
+#include <string>   // Required for: std::to_string
 
 #include "runtime/files/archive_directory.h"
 #include "runtime/files/packer.h"
+#include "runtime/files/printable_text.h"
+#include "runtime/files/resource_archive.h"
 #include "runtime/platform/files.h"
 
 namespace {
@@ -36,16 +39,20 @@ int64_t directoryEntrySize(const std::string& name) { return 1 + static_cast<int
 // The directory's end mark and the trailer.
 constexpr int64_t kClosingSize = 1 + kArchiveTrailerSize;
 
-// The whole file, read through a handle that refuses anything but a regular file.
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    platform::File file = platform::File::open(path, platform::File::Mode::Read);
+// The whole file, read through a handle that refuses anything but a regular
+// file, and only when it is the file gathered.
+bool readWhole(const PackInput& input, std::vector<uint8_t>& bytes, std::string& error) {
+    platform::File file;
+    if (!openPackInput(input, file, error)) return false;
+    const std::string& path = input.path;
     const int64_t size = file.size();
-    if (!file.isOpen() || size < 0) {
+    if (size < 0) {
         error = path + ": cannot be read";
         return false;
     }
-    if (size > kLargestArchiveFile) {
-        error = path + ": files of 2 GiB or more cannot be packed";
+    if (size > kLargestArchiveEntry) {
+        error = path + ": files over " + std::to_string(kLargestArchiveEntry >> 20) +
+                " MiB cannot be packed (the runtime does not unpack an entry that large)";
         return false;
     }
     bytes.resize(static_cast<size_t>(size));
@@ -90,7 +97,7 @@ public:
     }
     bool addEntry(const PackInput& input, std::string& error) {
         std::vector<uint8_t> contents;
-        if (!readWhole(input.path, contents, error)) return false;
+        if (!readWhole(input, contents, error)) return false;
         Packer packer;
         packer.method = 1;
         packer.pack(contents.data(), contents.size());
@@ -143,26 +150,32 @@ bool addEntries(ArchiveOutput& output, const std::vector<PackInput>& inputs, std
     return output.finish(error);
 }
 
+// The result of a write; its message, if any, with names' control bytes escaped.
+bool written(bool done, std::string& error) {
+    if (!done) error = escapeControlBytes(error);
+    return done;
+}
+
 }  // namespace
 
 bool writeArchiveFile(const std::string& archive, const std::vector<PackInput>& inputs, std::string& error) {
     ArchiveOutput output(archive);
-    return output.begin(error) && addEntries(output, inputs, error);
+    return written(output.begin(error) && addEntries(output, inputs, error), error);
 }
 
 bool appendArchiveToProgram(const std::string& program, const std::vector<PackInput>& inputs, std::string& error) {
     platform::PathInfo info;
     if (!platform::pathInfo(program, info) || info.isDirectory) {
         error = program + ": no such program";
-        return false;
+        return written(false, error);
     }
     // Known before a byte is copied: a program this large leaves no room.
     int64_t leastSize = info.size + kClosingSize;
     for (const PackInput& input : inputs) leastSize += directoryEntrySize(input.entryName);
     if (leastSize > kLargestArchiveFile) {
         error = tooLarge(program);
-        return false;
+        return written(false, error);
     }
     ArchiveOutput output(program);
-    return output.begin(error) && output.copyProgram(error) && addEntries(output, inputs, error);
+    return written(output.begin(error) && output.copyProgram(error) && addEntries(output, inputs, error), error);
 }

@@ -9,7 +9,9 @@
 #include "tools/pack/pack_inputs.h"
 
 // Writes the archive to a new file or over an old one. False with a message
-// on any failure; an old file is then untouched.
+// on any failure; an old file is then untouched. A file over
+// kLargestArchiveEntry is refused. Messages escape names' control bytes as
+// `list` prints them.
 bool writeArchiveFile(const std::string& archive, const std::vector<PackInput>& inputs, std::string& error);
 
 // Replaces the program with its own bytes followed by the archive, keeping its

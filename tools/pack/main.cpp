@@ -5,6 +5,7 @@
 #include <string_view>  // Required for: std::string_view
 #include <vector>  // Required for: std::vector
 
+#include "runtime/files/printable_text.h"
 #include "tools/pack/archive_building.h"
 #include "tools/pack/archive_listing.h"
 #include "tools/pack/pack_inputs.h"
@@ -18,8 +19,10 @@ constexpr const char* kUsage =
     "Each file becomes an entry under its base name: a folder's files are packed\n"
     "without their folders, and no two of them may share a name.\n";
 
+// Names in a message are the user's or a folder's: their control bytes are
+// escaped, so that one message is one line that cannot drive the terminal.
 int failed(const std::string& message) {
-    std::fputs(("korvane-pack: " + message + "\n").c_str(), stderr);
+    std::fputs(("korvane-pack: " + escapeControlBytes(message) + "\n").c_str(), stderr);
     return 1;
 }
 
@@ -30,7 +33,8 @@ int pack(const std::string& command, const std::string& target, const std::vecto
     const bool written = command == "create" ? writeArchiveFile(target, inputs, error)
                                              : appendArchiveToProgram(target, inputs, error);
     if (!written) return failed(error);
-    std::printf("%s: %zu %s packed\n", target.c_str(), inputs.size(), inputs.size() == 1 ? "file" : "files");
+    std::printf("%s: %zu %s packed\n", escapeControlBytes(target).c_str(), inputs.size(),
+                inputs.size() == 1 ? "file" : "files");
     return 0;
 }
 

@@ -1,5 +1,5 @@
-// tools/pack: gathering the inputs. Walks folders with std::filesystem; reads
-// no file's contents.
+// tools/pack: gathering the inputs and opening them. Walks folders with
+// std::filesystem; reads no file's contents.
 #include "tools/pack/pack_inputs.h"
 
 #include <algorithm>      // Required for: std::sort
@@ -7,6 +7,8 @@
 #include <system_error>   // Required for: std::error_code
 #include <unordered_map>  // Required for: std::unordered_map
 #include <utility>        // Required for: std::move
+
+#include "runtime/files/printable_text.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,10 @@ bool liesBelow(const fs::path& path, const fs::path& folder) {
 bool linkStaysInside(const fs::directory_entry& entry, const fs::path& realFolder, std::string& error) {
     std::error_code failure;
     const fs::path target = fs::canonical(entry.path(), failure);
+    if (failure == std::errc::too_many_symbolic_link_levels) {
+        error = entry.path().string() + ": a link loop (its links lead round to themselves, never to a file)";
+        return false;
+    }
     if (failure || !liesBelow(target, realFolder)) {
         error = entry.path().string() + ": a link to a file outside " + realFolder.string() +
                 " (links are followed only to files inside the folder packed)";
@@ -64,9 +70,15 @@ bool linkStaysInside(const fs::directory_entry& entry, const fs::path& realFolde
     return true;
 }
 
+struct FoundFile {
+    fs::path path;
+    std::string within;  // see PackInput::within
+    bool operator<(const FoundFile& other) const { return path < other.path; }
+};
+
 // The regular files below a folder, sorted by path; links to folders are not
 // entered, links to files only followed inside the folder.
-bool filesBelow(const fs::path& folder, std::vector<fs::path>& files, std::string& error) {
+bool filesBelow(const fs::path& folder, std::vector<FoundFile>& files, std::string& error) {
     std::error_code failure;
     const fs::path realFolder = fs::canonical(folder, failure);
     fs::recursive_directory_iterator walk(folder, failure);
@@ -79,7 +91,7 @@ bool filesBelow(const fs::path& folder, std::vector<fs::path>& files, std::strin
             error = entry.path().string() + ": not a regular file";
             return false;
         }
-        files.push_back(entry.path());
+        files.push_back({entry.path(), realFolder.string()});
     }
     if (failure) {
         error = folder.string() + ": " + failure.message();
@@ -89,27 +101,25 @@ bool filesBelow(const fs::path& folder, std::vector<fs::path>& files, std::strin
     return true;
 }
 
-}  // namespace
-
-bool gatherPackInputs(const std::vector<std::string>& paths, const std::string& leaveOut,
-                      std::vector<PackInput>& inputs, std::string& error) {
-    std::vector<fs::path> files;
+bool gather(const std::vector<std::string>& paths, const std::string& leaveOut, std::vector<PackInput>& inputs,
+            std::string& error) {
+    std::vector<FoundFile> files;
     for (const std::string& path : paths) {
         std::error_code failure;
         const fs::file_status status = fs::status(path, failure);
         if (fs::is_directory(status)) {
             if (!filesBelow(path, files, error)) return false;
         } else if (fs::is_regular_file(status)) {
-            files.emplace_back(path);
+            files.push_back({path, ""});
         } else {
             error = path + (fs::exists(status) ? ": not a regular file or folder" : ": no such file or folder");
             return false;
         }
     }
     std::unordered_map<std::string, std::string> pathOfName;
-    for (const fs::path& file : files) {
-        if (sameFile(file, leaveOut)) continue;
-        PackInput input{file.string(), file.filename().string()};
+    for (const FoundFile& file : files) {
+        if (sameFile(file.path, leaveOut)) continue;
+        PackInput input{file.path.string(), file.path.filename().string(), file.within};
         if (!checkEntryName(input.path, input.entryName, error)) return false;
         const auto [earlier, added] = pathOfName.try_emplace(lowerAscii(input.entryName), input.path);
         if (!added) {
@@ -118,6 +128,30 @@ bool gatherPackInputs(const std::vector<std::string>& paths, const std::string& 
             return false;
         }
         inputs.push_back(std::move(input));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool gatherPackInputs(const std::vector<std::string>& paths, const std::string& leaveOut,
+                      std::vector<PackInput>& inputs, std::string& error) {
+    if (gather(paths, leaveOut, inputs, error)) return true;
+    error = escapeControlBytes(error);
+    return false;
+}
+
+bool openPackInput(const PackInput& input, platform::File& file, std::string& error) {
+    file = platform::File::open(input.path, platform::File::Mode::Read);
+    if (!file.isOpen()) {
+        error = escapeControlBytes(input.path + ": cannot be read");
+        return false;
+    }
+    if (!input.within.empty() && !liesBelow(fs::path(file.realPath()), fs::path(input.within))) {
+        file.close();
+        error = escapeControlBytes(input.path + ": no longer a file inside " + input.within +
+                                   " (it or a folder on its way became a link while it was packed)");
+        return false;
     }
     return true;
 }

@@ -564,6 +564,16 @@ bool File::info(PathInfo& info) const {
     return true;
 }
 
+std::string File::realPath() const {
+    if (fd_ < 0) return {};
+    std::string buffer(4096, '\0');
+    const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+    const ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size() || buffer[0] != '/') return {};
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+}
+
 void File::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
