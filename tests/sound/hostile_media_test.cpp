@@ -64,7 +64,8 @@ TEST_F(HostileMedia, AWaveLargerThanASlotHoldsIsRefusedBeforeItsDataIsRead) {
 }
 
 // 100 MB of sound fits in a slot but not in what the child may map: the
-// sound and the movie loads fail like any other; music plays.
+// sound (logged with its name) and the movie loads fail like any other;
+// music plays.
 TEST_F(HostileMedia, StorageFailuresAreFailedLoadsOnEverySoundAndMediaPath) {
 #ifdef KRV_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space cap";
@@ -74,6 +75,9 @@ TEST_F(HostileMedia, StorageFailuresAreFailedLoadsOnEverySoundAndMediaPath) {
     EXPECT_TRUE(passesInCappedChild(kHeadroom, kTimeLimitSeconds, [&] {
         return loadSound(RtString(large.c_str()), 3, 1) == 0 && !slot(3).inUse();
     }));
+    std::ifstream log(folder / "ErrorLog.txt");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Out of memory loading sound: " + large), std::string::npos) << text;
     // Music is streamed: the same sound plays in that room, as long as the file says.
     EXPECT_TRUE(passesInCappedChild(kHeadroom, kTimeLimitSeconds, [&] {
         std::unique_ptr<MusicPlayer> music = mediaBackend().openMusic(large, soundDevice());
@@ -89,20 +93,6 @@ TEST_F(HostileMedia, StorageFailuresAreFailedLoadsOnEverySoundAndMediaPath) {
         VideoDecoder video;
         return !video.open(movie) || video.pictureAt(0).empty();
     }));
-}
-
-// A sound that finds no memory says so in the log, with its name.
-TEST_F(HostileMedia, ASoundWithoutMemoryIsLogged) {
-#ifdef KRV_ADDRESS_SANITIZER
-    GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space cap";
-#endif
-    const uint32_t size = 100u << 20;
-    const std::string large = wave("large.wav", 1, 22050, 16, size, uint64_t{size} + 44);
-    EXPECT_TRUE(passesInCappedChild(kHeadroom, kTimeLimitSeconds,
-                                    [&] { return loadSound(RtString(large.c_str()), 3, 1) == 0; }));
-    std::ifstream log(folder / "ErrorLog.txt");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Out of memory loading sound: " + large), std::string::npos) << text;
 }
 
 // A playlist or a list of files beside a FIFO: nothing the list names is
