@@ -66,7 +66,8 @@ RuntimeState& runtimeState();
 inline RuntimeServices& runtimeServices() { return runtimeState().services; }
 
 // Forgets everything the runtime holds, as in a process that just started:
-// destroys the engines (newest first), then the libraries' tables (closing
+// destroys the engines (newest first), ends the worker threads (platform/
+// worker_thread.h), then the libraries' tables (closing
 // channels and sockets, unloading bound libraries), then clears every field.
 // Test fixtures call it between tests.
 void resetRuntime();

@@ -6,10 +6,13 @@
 #include <algorithm>           // Required for: std::min, std::max
 #include <condition_variable>  // Required for: std::condition_variable
 #include <cstring>             // Required for: memcpy
+#include <exception>           // Required for: std::exception
 #include <mutex>               // Required for: std::mutex
+#include <string>              // Required for: std::string
 #include <vector>              // Required for: std::vector
 
-#include "runtime/platform/thread.h"
+#include "runtime/files/error_log.h"
+#include "runtime/platform/worker_thread.h"
 
 struct StreamedAudio::Shared {
     Opener opener;
@@ -64,6 +67,11 @@ struct StreamedAudio::Shared {
     }
 
     bool roomFor() const { return !keptComplete || aheadCount < aheadCapacity; }
+
+    // Nothing (more) will come: what is held plays, then the stream ends.
+    void giveUp() {
+        opened = sourceEnded = keptComplete = wholeFileKept = true;
+    }
 };
 
 namespace {
@@ -159,6 +167,20 @@ void decodeStream(const std::shared_ptr<Shared>& shared) {
     }
 }
 
+// A decoder that fails (out of memory, say) ends the sound, never the program.
+void decodeOrGiveUp(const std::shared_ptr<Shared>& shared) {
+    try {
+        decodeStream(shared);
+    } catch (const std::exception& failure) {
+        appendErrorLog((std::string("Sound decoding failed: ") + failure.what()).c_str());
+    }
+    {
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->giveUp();
+    }
+    shared->changed.notify_all();
+}
+
 }  // namespace
 
 StreamedAudio::StreamedAudio(Opener opener, uint32_t rate) : rate_(rate), shared(std::make_shared<Shared>()) {
@@ -168,26 +190,22 @@ StreamedAudio::StreamedAudio(Opener opener, uint32_t rate) : rate_(rate), shared
     shared->aheadCapacity = size_t{kAheadSeconds} * rate;
     shared->kept.reserve(2 * shared->keptCapacity);
     shared->ahead.resize(2 * shared->aheadCapacity);
-    std::shared_ptr<Shared> forThread = shared;
-    const int32_t started = platform::startThread(
-        [forThread] {
-            decodeStream(forThread);
-            return 0u;
-        },
-        false);
-    if (started < 0) {
-        // Without a thread there is nothing to play.
-        shared->opened = shared->sourceEnded = shared->keptComplete = shared->wholeFileKept = true;
+    worker = std::make_unique<platform::WorkerThread>(
+        [forThread = shared] { decodeOrGiveUp(forThread); },
+        [forThread = shared] {
+            {
+                std::lock_guard<std::mutex> guard(forThread->lock);
+                forThread->quit = true;
+            }
+            forThread->changed.notify_all();
+        });
+    if (!worker->started()) {
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->giveUp();  // without a thread there is nothing to play
     }
 }
 
-StreamedAudio::~StreamedAudio() {
-    {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->quit = true;
-    }
-    shared->changed.notify_all();
-}
+StreamedAudio::~StreamedAudio() = default;
 
 bool StreamedAudio::ready() const {
     std::lock_guard<std::mutex> guard(shared->lock);

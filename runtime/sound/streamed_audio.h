@@ -12,6 +12,10 @@
 
 #include "runtime/sound/audio_source.h"
 
+namespace platform {
+class WorkerThread;
+}
+
 class StreamedAudio {
 public:
     // Makes the source on the decoding thread, each time the stream starts
@@ -24,7 +28,8 @@ public:
     // Starts decoding at once, stereo frames at `rate` (mono doubled).
     StreamedAudio(Opener opener, uint32_t rate);
     // Tells the thread to end; it does, without being waited for, once its
-    // current read or piece is done.
+    // current read or piece is done. A decoder that fails ends the sound
+    // with a line in the log.
     ~StreamedAudio();
     StreamedAudio(const StreamedAudio&) = delete;
     StreamedAudio& operator=(const StreamedAudio&) = delete;
@@ -54,4 +59,5 @@ public:
 private:
     uint32_t rate_;
     std::shared_ptr<Shared> shared;
+    std::unique_ptr<platform::WorkerThread> worker;
 };

@@ -6,10 +6,13 @@
 #include <chrono>              // Required for: std::chrono::milliseconds
 #include <condition_variable>  // Required for: std::condition_variable
 #include <deque>               // Required for: std::deque
+#include <exception>           // Required for: std::exception
 #include <mutex>               // Required for: std::mutex
+#include <string>              // Required for: std::string
 #include <utility>             // Required for: std::move
 
-#include "runtime/platform/thread.h"
+#include "runtime/files/error_log.h"
+#include "runtime/platform/worker_thread.h"
 
 struct StreamedPictures::Shared {
     Opener opener;
@@ -100,27 +103,38 @@ void decodePictures(const std::shared_ptr<Shared>& shared) {
     }
 }
 
+// A decoder that fails (out of memory, say) ends the pictures, never the
+// program.
+void decodeOrGiveUp(const std::shared_ptr<Shared>& shared) {
+    try {
+        decodePictures(shared);
+    } catch (const std::exception& failure) {
+        appendErrorLog((std::string("Movie decoding failed: ") + failure.what()).c_str());
+    }
+    {
+        std::lock_guard<std::mutex> guard(shared->lock);
+        shared->opened = shared->ended = true;
+    }
+    shared->changed.notify_all();
+}
+
 }  // namespace
 
 StreamedPictures::StreamedPictures(Opener opener) : shared(std::make_shared<Shared>()) {
     shared->opener = std::move(opener);
-    std::shared_ptr<Shared> forThread = shared;
-    const int32_t started = platform::startThread(
-        [forThread] {
-            decodePictures(forThread);
-            return 0u;
-        },
-        false);
-    if (started < 0) shared->opened = shared->ended = true;  // without a thread there is nothing to show
+    worker = std::make_unique<platform::WorkerThread>(
+        [forThread = shared] { decodeOrGiveUp(forThread); },
+        [forThread = shared] {
+            {
+                std::lock_guard<std::mutex> guard(forThread->lock);
+                forThread->quit = true;
+            }
+            forThread->changed.notify_all();
+        });
+    if (!worker->started()) shared->opened = shared->ended = true;  // without a thread there is nothing to show
 }
 
-StreamedPictures::~StreamedPictures() {
-    {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->quit = true;
-    }
-    shared->changed.notify_all();
-}
+StreamedPictures::~StreamedPictures() = default;
 
 bool StreamedPictures::opened() const {
     std::unique_lock<std::mutex> guard(shared->lock);

@@ -12,6 +12,10 @@
 
 #include "runtime/sound/ffmpeg_decoder.h"
 
+namespace platform {
+class WorkerThread;
+}
+
 class StreamedPictures {
 public:
     // Opens the decoder on the thread; null (or one that does not open) when
@@ -22,7 +26,8 @@ public:
 
     explicit StreamedPictures(Opener opener);
     // Tells the thread to end; it does, without being waited for, once its
-    // current read or picture is done.
+    // current read or picture is done. A decoder that fails ends the
+    // pictures with a line in the log.
     ~StreamedPictures();
     StreamedPictures(const StreamedPictures&) = delete;
     StreamedPictures& operator=(const StreamedPictures&) = delete;
@@ -51,5 +56,6 @@ public:
 
 private:
     std::shared_ptr<Shared> shared;
+    std::unique_ptr<platform::WorkerThread> worker;
     std::vector<uint8_t> shown;
 };

@@ -14,6 +14,7 @@
 #include "runtime/net/socket_table.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/process_exit.h"
+#include "runtime/platform/worker_thread.h"
 #include "runtime/render2d/render_object.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/system/program_folder.h"
@@ -119,6 +120,9 @@ void shutDownRuntime() {
     // the 3D engine before the render object it draws through, which takes
     // its window and the context with it.
     rs.engines.destroyAll();
+    // Media decoding threads end before the process's exit destroys what
+    // they use (a movie still on the program's stack included).
+    platform::endWorkerThreads();
     rs.window = 0;
     systemTables().shuttingDown = 0;
 }

@@ -25,6 +25,11 @@ struct ThreadTable {
     std::mutex lock;
     std::map<int32_t, KeptThread> threads;
     int32_t lastNumber = 0;
+    // A program may end with kept threads never joined, running or not: the
+    // process ends with its own status and the system ends them.
+    ~ThreadTable() {
+        for (auto& [number, kept] : threads) kept.thread.detach();
+    }
 };
 
 ThreadTable& table() {
