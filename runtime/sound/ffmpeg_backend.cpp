@@ -93,6 +93,15 @@ public:
         mixer->stop(voice);
         stream->restart();
     }
+    // The time of the frames the device has taken since the start: what has
+    // been heard, however the decoder or the device fell behind.
+    double playedMs() const {
+        return active() ? static_cast<double>(stream->position()) * 1000.0 / stream->rate() : 0.0;
+    }
+    // True once the sound has been heard to its end, or there is none to hear.
+    bool playedOut() const { return !active() || stream->ended(); }
+    // True while there is a sound to keep the time.
+    bool keepsTime() const { return active(); }
     // 1000 is full volume; louder values are not amplified.
     void setVolume(int32_t volume) {
         const float gain = static_cast<float>(std::clamp(volume, 0, kFullVolume)) / kFullVolume;
@@ -115,13 +124,16 @@ public:
     void seekToStart() override { sound.rewind(); }
     void stop() override { sound.stop(); }
     void setVolume(int32_t volume) override { sound.setVolume(volume); }
+    bool playedOut() override { return sound.playedOut(); }
 
 private:
     MediaVoice sound;
 };
 
 // A movie whose file is opened, and whose pictures and sound are decoded, on
-// threads of their own; its clock starts with its sound.
+// threads of their own. Its clock is its sound's: the pictures show what the
+// device has played, so they stay with the sound when it stalls or falls
+// behind; past the sound's end, and without a sound, the clock runs on.
 class FfmpegMovie final : public MoviePlayer {
 public:
     FfmpegMovie(const MediaName& name, SoundDevice* device)
@@ -153,10 +165,18 @@ public:
         if (!playing) return position;
         // The pictures wait at the first one until the sound starts: the
         // sound's own thread opens it, and nobody waits for that here.
-        if (!soundReady()) startedAt = nowMs();
-        const double elapsed = nowMs() - startedAt;
+        const double now = nowMs();
+        if (!soundReady()) startedAt = now;
+        if (followsSound() && !soundHeardOut) {
+            // Moved on by the sound alone: a stalled sound holds the picture.
+            // Asked first, so that the position read after is the last one.
+            soundHeardOut = sound.playedOut();
+            position = static_cast<int32_t>(std::min<double>(sound.playedMs(), INT32_MAX));
+            startedAt = now;
+        }
+        const double at = position + (now - startedAt);
         const double limit = lengthMs() > 0 ? lengthMs() : std::numeric_limits<int32_t>::max();
-        return static_cast<int32_t>(std::min<double>(position + elapsed, limit));
+        return static_cast<int32_t>(std::min<double>(at, limit));
     }
     bool play() override {
         if (playing) return true;
@@ -168,6 +188,7 @@ public:
     void seekToStart() override {
         stop();
         position = 0;
+        soundHeardOut = false;
         sound.rewind();
         video.rewind();
     }
@@ -186,6 +207,7 @@ public:
 
 private:
     bool soundReady() const { return !video.hasAudio() || sound.ready(); }
+    bool followsSound() const { return video.hasAudio() && sound.keepsTime(); }
     int32_t soundLengthMs() const { return video.hasAudio() ? sound.lengthMs() : 0; }
 
     std::shared_ptr<MediaSource> source;
@@ -194,9 +216,10 @@ private:
     StreamedPicture picture;
     bool pictureReserved = false;
     MovieRect destination;
-    int32_t position = 0;  // while stopped; the position at start while playing
+    int32_t position = 0;  // while stopped; while playing, the position at startedAt
     double startedAt = 0.0;
     bool playing = false;
+    bool soundHeardOut = false;  // from then on the clock moves the pictures
 };
 
 class FfmpegBackend final : public MediaBackend {

@@ -1,5 +1,5 @@
 // sound: restarting looping music from the frame's loops, on the clock of the
-// runtime's services.
+// runtime's services, once its sound has played out.
 #include "runtime/sound/music_loop.h"
 
 #include "runtime/core/runtime_state.h"
@@ -23,7 +23,9 @@ void serviceMusicLoop() {
         tables.musicLoopEnd = now + musicLoopPeriod(player != nullptr ? player->lengthMs() : 0);
         return;
     }
-    if (now < tables.musicLoopEnd) return;
+    // A sound that fell behind the clock (the process stopped, the device
+    // starved) is heard to its end before it starts again.
+    if (now < tables.musicLoopEnd || (player != nullptr && !player->playedOut())) return;
     // Without a player the length reads as 0 and nothing is restarted.
     int32_t length = player != nullptr ? player->lengthMs() : 0;
     tables.musicLoopEnd = now + musicLoopPeriod(length);

@@ -1,8 +1,9 @@
 // sound: the music steps of the frame, which calls them.
 #pragma once
 
-// Restarts looping music whose due time has passed and sets the next one;
-// does nothing without looping music.
+// Restarts looping music whose due time has passed and whose sound has been
+// heard to its end, and sets the next due time; does nothing without
+// looping music.
 void serviceMusicLoop();
 
 // The runtime's clock in milliseconds through the services; 0 without one.

@@ -22,6 +22,9 @@ public:
     virtual void stop() = 0;
     // 1000 is full volume, 0 silence.
     virtual void setVolume(int32_t volume) = 0;
+    // True once its sound has been heard to its end. A player that cannot
+    // tell answers true: its loop then follows the clock alone.
+    virtual bool playedOut() { return true; }
 };
 
 // A loop period is never shorter than this.

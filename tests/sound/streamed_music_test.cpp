@@ -4,6 +4,10 @@
 #include <thread>
 
 #include "runtime/sound/media_backend.h"
+#include "runtime/sound/media_commands.h"
+#include "runtime/sound/music_loop.h"
+#include "runtime/sound/sound_engines.h"
+#include "runtime/sound/sound_tables.h"
 #include "tests/sound/slots_fixture.h"
 
 namespace {
@@ -65,6 +69,42 @@ TEST_F(StreamedMusic, EverySamplePlaysExactlyAndARestartIsBackAtTheFirstAtOnce) 
     const std::vector<int16_t> half = pull(1000);
     EXPECT_EQ(half[2 * 998], 499);
     EXPECT_EQ(half[2 * 999 + 1], 500);  // 999 / 2 rounded to even
+}
+
+// The clock runs on while the device takes nothing (the process stopped, the
+// device starved): looping music is heard to its end before it starts again.
+TEST_F(StreamedMusic, LoopingMusicBehindTheClockIsHeardToItsEndBeforeItStartsAgain) {
+    static double now;
+    now = 1000.0;
+    runtimeServices().mediaClock = [] { return now; };
+    playMusic(RtString(ramp(22050).c_str()), 1);  // one second
+    MusicPlayer* music = musicWindow();
+    ASSERT_NE(music, nullptr);
+    while (!music->lengthKnown()) std::this_thread::yield();
+    serviceMusicLoop();
+    EXPECT_EQ(soundTables().musicLoopEnd, 2000.0);
+
+    // Half of it heard, in whole pulls.
+    std::vector<int16_t> heard;
+    while (heard.size() < 11025) {
+        const std::vector<int16_t> out = pull(441);
+        for (size_t i = 0; i < out.size(); i += 2) {
+            if (out[i] != 0) heard.push_back(out[i]);
+        }
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(heard, rampFrom(1, static_cast<uint32_t>(heard.size()) + 1));
+    now += 1500.0;
+    serviceMusicLoop();
+    const std::vector<int16_t> rest = rampFrom(static_cast<uint32_t>(heard.size()) + 1, 22050);
+    EXPECT_EQ(soundFrames(rest.size()), rest);
+    EXPECT_EQ(pull(100), std::vector<int16_t>(200, 0));
+
+    serviceMusicLoop();
+    const std::vector<int16_t> again = pull(1000);
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(again[2 * i], i) << i;
+    stopMusic();
+    runtimeServices().mediaClock = nullptr;
 }
 
 }  // namespace
