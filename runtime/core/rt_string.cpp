@@ -144,7 +144,7 @@ void RtString::reserve(uint32_t n, bool keepContent) {
     capacity = newCapacity;
 }
 
-void RtString::appendMoving(const char* bytes, uint32_t n) {
+void RtString::appendGrowing(const char* bytes, uint32_t n) {
     const uint64_t total = uint64_t{length} + n;
     if (total >= UINT32_MAX) throw std::bad_alloc();
     // A text inside our own buffer must survive the reallocation.

@@ -96,20 +96,19 @@ private:
     bool ownsBuffer() const;
     void release();
 
-    // Appends that fit the buffer's room are done here, inline; the others
-    // (a move to a larger buffer, or limits) take appendMoving.
+    // Appends that fit the reported capacity are done here, inline. The others
+    // take appendGrowing: the capacity's next step may lie beyond the room
+    // allocated, and only reserve knows when the buffer must move.
     void appendBytes(const char* bytes, uint32_t n) {
         if (n == 0) return;
         const uint64_t total = uint64_t{length} + n;
-        if (total >= allocatedFor(capacity) || total >= INT32_MAX) {
-            appendMoving(bytes, n);
+        if (total >= capacity) {
+            appendGrowing(bytes, n);
             return;
         }
-        // Growing within the room: only the reported capacity takes its step.
-        if (total >= capacity) capacity = static_cast<uint32_t>(((total + 1) & ~uint64_t{15}) + 16);
         std::memmove(data + length, bytes, n);
         length = static_cast<uint32_t>(total);
         data[length] = '\0';
     }
-    void appendMoving(const char* bytes, uint32_t n);
+    void appendGrowing(const char* bytes, uint32_t n);
 };

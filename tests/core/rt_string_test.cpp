@@ -89,6 +89,20 @@ TEST(RtStringGrowth, LongAppendsKeepTheCapacityStepsAndTheText) {
     EXPECT_EQ(text(s), mirror + mirror);
 }
 
+// Appends that end one byte short of the room allocated, then pass it: the
+// capacity's step must not be reported beyond the room, nor written past it.
+TEST(RtStringGrowth, AppendsAcrossTheRoomsEdgeStayInsideTheBuffer) {
+    RtString s;
+    std::string mirror;
+    for (const size_t n : {256, 127, 2, 1, 380, 1}) {
+        const std::string piece(n, static_cast<char>('a' + n % 26));
+        s += piece.c_str();
+        mirror += piece;
+        ASSERT_EQ(text(s), mirror);
+        std::memset(s.data + s.length + 1, '-', s.capacity - s.length - 1);  // the whole buffer is ours
+    }
+}
+
 TEST(RtStringGrowth, GrowingInPlaceKeepsOrDropsTheTextLikeAMove) {
     RtString kept(std::string(300, 'k').c_str());
     kept.reserve(400, true);

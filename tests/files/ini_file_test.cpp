@@ -130,6 +130,18 @@ TEST_F(IniTest, SaveFormatAndReload) {
     EXPECT_EQ(currentIni().changed, 0);
 }
 
+// Values whose written-back text passes through the last byte of a
+// buffer's room and then beyond it.
+TEST_F(IniTest, WrittenBackTextKeepsLongValuesWhole) {
+    const std::string a(250, 'a');
+    const std::string b(123, 'b');
+    const std::string c(200, 'c');
+    IniFile ini;
+    ini.load(memoryFile("a=" + a + "\nb=" + b + "\nc=" + c + "\n"));
+    const RtString text = ini.text();
+    EXPECT_EQ(std::string(text.data, text.length), "[]\r\na=" + a + "\r\nb=" + b + "\r\nc=" + c + "\r\n");
+}
+
 TEST_F(IniTest, MissingFileKeepsItsNameAndIsCreatedOnSave) {
     const std::string path = folder.file("new.ini");
     iniOpen(RtString(path.c_str()));

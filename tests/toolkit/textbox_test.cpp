@@ -140,6 +140,23 @@ TEST(TextBoxTest, JoiningResizesAndDrawsAfterEnterOnLastRow) {
     harness.gui.draw();  // must not read past the rows
 }
 
+// Long rows joined one after the other: the first join leaves the row one
+// byte short of its buffer's room, the second passes it.
+TEST(TextBoxTest, JoiningLongRowsKeepsEveryByte) {
+    WidgetHarness harness;
+    const std::string first(256, 'a');
+    const std::string second(127, 'b');
+    TextBox box(RtString((first + "\n" + second + "\ncc").c_str()));
+    harness.top.add(&box, 0, 0);
+    box.requestFocus();
+    box.setCaretRowColumn(1, 0);
+    harness.typeKey(Key::Backspace);
+    box.setCaretRowColumn(1, 0);
+    harness.typeKey(Key::Backspace);
+    ASSERT_EQ(box.getNumberOfRows(), 1);
+    EXPECT_EQ(text(box.getText()), first + second + "cc");
+}
+
 TEST(TextBoxTest, ReadOnlyBoxOnlyMovesTheCaret) {
     WidgetHarness harness;
     TextBox box("ab\ncdef");
