@@ -12,14 +12,13 @@
 // choose other maps.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <vector>
 
+#include "frame_timing.h"
 #include "runtime/pathfind/astar_planner.h"
 #include "tuned_heap_astar.h"
 
@@ -28,11 +27,6 @@ namespace {
 constexpr int32_t kUnits = 50;
 constexpr int32_t kMaps = 4;
 constexpr int32_t kFramesPerMap = 6;
-
-int32_t fromEnvironment(const char* name, int32_t fallback) {
-    const char* text = std::getenv(name);
-    return text != nullptr ? int32_t(std::strtol(text, nullptr, 10)) : fallback;
-}
 
 struct Query {
     int32_t startX, startY, goalX, goalY;
@@ -148,18 +142,6 @@ Answer plan(TunedHeapAStar& peer, const Workload& w, const Frame& frame, const Q
     const TunedHeapResult r =
         peer.find(frame.map->data(), w.size, w.size, q.startX, q.startY, q.goalX, q.goalY, weight);
     return {r.found, r.cost, r.pathLength};
-}
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t m = values.size() / 2;
-    return values.size() % 2 != 0 ? values[m] : (values[m - 1] + values[m]) / 2.0;
 }
 
 // Runs one frame's queries on one side, its thread CPU time in ms.

@@ -1,7 +1,9 @@
 // Searches over maps a program hands in, with any costs (negative, NaN,
 // infinite) and any search limits. A path found must run from the start to
 // the goal in single steps the request allows, inside the map, over open cells,
-// and be found again unchanged by a second search over the same set-up.
+// and be found again unchanged by a second search over the same set-up. The
+// same map with every open cell set to one value must give the even-cost
+// search the planner's path at weight 0.5 over four neighbours.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "runtime/pathfind/astar_planner.h"
+#include "runtime/pathfind/cell_cost.h"
+#include "runtime/pathfind/even_cost_search.h"
 
 namespace {
 
@@ -67,6 +71,39 @@ std::vector<Step> pathOf(const AStarPlanner& planner) {
     return path;
 }
 
+// The map's open cells all set to the first open one's value (walls stay as
+// they are), searched both ways from the same start to the same goal.
+void checkEvenCostSearch(const PathRequest& request, const std::vector<double>& cells) {
+    std::vector<double> even = cells;
+    double value = 0.0;
+    for (double& c : even) {
+        if (cell_cost::isOpen(c)) {
+            value = value > 0.0 ? value : c;
+            c = value;
+        }
+    }
+    PathRequest r = request;
+    r.cells = even.data();
+    r.allowDiagonals = 0;
+    r.poolSize = 0;
+    r.openCapacity = 0;
+    r.weight = 0.5f;
+    AStarPlanner planner;
+    if (!planner.setup(r) || cell_cost::evenness(even.data(), uint32_t(even.size())) != cell_cost::Evenness::kEven) {
+        return;
+    }
+    planner.reset();
+    planner.search();
+    const std::vector<Step> expected = pathOf(planner);
+    EvenCostSearch search;
+    std::vector<Step> path(search.find(r.cells, r.width, r.height, r.startX, r.startY, r.goalX, r.goalY));
+    search.walkPath([&](uint32_t k, int32_t x, int32_t y) { path[k] = Step{x, y}; });
+    if (path.size() != expected.size()) __builtin_trap();
+    for (size_t k = 0; k < path.size(); ++k) {
+        if (path[k].x != expected[k].x || path[k].y != expected[k].y) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,6 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<double> cells(size_t(r.width) * size_t(r.height));
     for (double& c : cells) c = cellCost(in);
     r.cells = cells.data();
+
+    checkEvenCostSearch(r, cells);
 
     AStarPlanner planner;
     if (!planner.setup(r)) return 0;

@@ -37,4 +37,12 @@ inline bool isOpen(double value) { return narrow(value) > 0.0f; }
 // finite double narrows to the largest cost.
 float largest(const double* cells, uint32_t n);
 
+// Whether every open cell of a map holds the same value, and so costs exactly
+// 2 after normalising. kEven means every positive cell holds one finite value;
+// a map that cannot be told so cheaply (an infinite cell, or open values that
+// differ but narrow alike) counts as uneven. The pass ends at the first cell
+// that differs, so an uneven map costs little.
+enum class Evenness { kNoOpenCell, kEven, kUneven };
+Evenness evenness(const double* cells, uint32_t n);
+
 }  // namespace cell_cost

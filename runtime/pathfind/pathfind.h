@@ -10,17 +10,20 @@
 
 // --- Planner ---
 // PathRequest: start, goal, diagonals, pool and open sizes, weight, cells  path_request.h
-// Planner: setup, reset, search, clearNodes, releaseGrid, getPathCost,
+// Planner: setup, hasSearchableEnds, reset, search, clearNodes, releaseGrid, getPathCost,
 //   getPathLength, getOpenCount, getClosedCount, getGridCost, walkPath     planner.h
 // AStarPlanner: the weighted A* search (Manhattan heuristic)              astar_planner.h
 // OpenHeap: the open list, keyed by (f, entry order)                      open_heap.h
 // SearchGrid: per-cell cost, g and state kept between searches            search_grid.h
 // GoalFlood: the walk from the goal that tells an unreachable goal early   goal_flood.h
 // countReachableCells: the cells a search from the start can reach        reachable_cells.h
-// cell_cost: narrow, normalise, isOpen, largest (the one pass over a map)  cell_cost.h
+// EvenCostSearch: the command's search at weight 0.5 over even costs      even_cost_search.h
+// cell_cost: narrow, normalise, isOpen, largest (the one pass over a map),
+//   evenness (whether every open cell costs the same)                      cell_cost.h
 // kGridSteps, cell_state: neighbour steps and a cell's state byte          grid_steps.h
 #include "runtime/pathfind/astar_planner.h"
 #include "runtime/pathfind/cell_cost.h"
+#include "runtime/pathfind/even_cost_search.h"
 #include "runtime/pathfind/goal_flood.h"
 #include "runtime/pathfind/grid_steps.h"
 #include "runtime/pathfind/open_heap.h"

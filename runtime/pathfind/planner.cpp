@@ -14,7 +14,7 @@ bool inside(int32_t v, int32_t size) { return v >= 0 && v < size; }
 
 Planner::~Planner() = default;
 
-bool Planner::setup(const PathRequest& request) {
+bool Planner::hasSearchableEnds(const PathRequest& request) {
     if (!inside(request.startX, request.width) || !inside(request.goalX, request.width) ||
         !inside(request.startY, request.height) || !inside(request.goalY, request.height) ||
         (request.startX == request.goalX && request.startY == request.goalY)) {
@@ -22,9 +22,14 @@ bool Planner::setup(const PathRequest& request) {
     }
     // Cell indices are int32 and the map's storage must exist.
     const uint64_t cells = uint64_t(request.width) * uint64_t(request.height);
-    if (cells > uint64_t(std::numeric_limits<int32_t>::max()) || request.cells == nullptr) {
+    return cells <= uint64_t(std::numeric_limits<int32_t>::max()) && request.cells != nullptr;
+}
+
+bool Planner::setup(const PathRequest& request) {
+    if (!hasSearchableEnds(request)) {
         return false;
     }
+    const uint64_t cells = uint64_t(request.width) * uint64_t(request.height);
     ready_ = false;
     searchCount_ = 0;
     result_ = -1;

@@ -33,6 +33,9 @@ public:
     // without an open cell (nothing stays set up). Storage is kept from earlier
     // set-ups: only one pass over the map, for its largest cost, is made here.
     bool setup(const PathRequest& request);
+    // What set-up asks of a request before it reads the map: start and goal
+    // inside the grid and apart, a grid of int32-numbered cells, a map.
+    static bool hasSearchableEnds(const PathRequest& request);
     virtual bool reset();
     // Runs the search to its end; true once it has ended, goal reached or not.
     virtual bool search() = 0;

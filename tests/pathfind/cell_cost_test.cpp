@@ -46,3 +46,49 @@ TEST(CellCost, LargestOfMapsWithoutAnOpenCellIsBlocked) {
         }
     }
 }
+
+// The check that lets the command take its even-cost search: one odd cell at
+// any place of a map of any length makes the map uneven; walls of every kind
+// leave it even; an infinite cell, a wall to the search, is not told apart
+// cheaply and counts as uneven.
+TEST(CellCost, EvennessSeesEveryCellOfEveryLength) {
+    struct Odd {
+        const char* name;
+        double value;
+        cell_cost::Evenness expected;
+    };
+    const Odd odds[] = {
+        {"wall 0", 0.0, cell_cost::Evenness::kEven},
+        {"wall -0", -0.0, cell_cost::Evenness::kEven},
+        {"wall -3", -3.0, cell_cost::Evenness::kEven},
+        {"wall NaN", std::nan(""), cell_cost::Evenness::kEven},
+        {"wall -inf", -kInf, cell_cost::Evenness::kEven},
+        {"+inf", kInf, cell_cost::Evenness::kUneven},
+        {"dearer", 2.5, cell_cost::Evenness::kUneven},
+        {"cheaper", 2.0 - 1e-12, cell_cost::Evenness::kUneven},
+        {"tiny", 1e-320, cell_cost::Evenness::kUneven},
+    };
+    for (const Odd& odd : odds) {
+        for (uint32_t n = 2; n <= 70; ++n) {
+            for (uint32_t at = 0; at < n; ++at) {
+                std::vector<double> cells(n, 2.0);
+                cells[at] = odd.value;
+                EXPECT_EQ(cell_cost::evenness(cells.data(), n), odd.expected)
+                    << odd.name << " n=" << n << " at=" << at;
+            }
+        }
+    }
+}
+
+TEST(CellCost, EvennessOfMapsWithoutAnOpenCell) {
+    for (uint32_t n = 1; n <= 40; ++n) {
+        for (const double value : {0.0, -0.0, -3.0, std::nan(""), -kInf}) {
+            const std::vector<double> cells(n, value);
+            EXPECT_EQ(cell_cost::evenness(cells.data(), n), cell_cost::Evenness::kNoOpenCell) << value << " n=" << n;
+        }
+        // An infinite cell is open to the check, which leaves the verdict to the planner.
+        std::vector<double> cells(n, 0.0);
+        cells[n - 1] = kInf;
+        EXPECT_EQ(cell_cost::evenness(cells.data(), n), cell_cost::Evenness::kUneven) << "n=" << n;
+    }
+}
