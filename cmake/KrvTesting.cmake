@@ -43,9 +43,10 @@ function(krv_add_bench name)
 endfunction()
 
 # krv_add_fuzzer(name SOURCES a.cpp ... LIBS lib ... CORPUS dir)
-# The corpus is replayed once by ctest as a regression test; scripts/fuzz fuzzes for longer.
-# A file <name>.options beside the sources holds libFuzzer flags (memory limits)
-# that both use.
+# The corpus is replayed once by ctest as a regression test, and the target is
+# fuzzed for KRV_FUZZ_SECONDS by its `fuzzing` test (krv_add_fuzzing_runs);
+# scripts/fuzz fuzzes for longer. A file <name>.options beside the sources holds
+# libFuzzer flags (memory limits) that all of them use.
 function(krv_add_fuzzer name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
@@ -61,6 +62,31 @@ function(krv_add_fuzzer name)
   endif()
   add_test(NAME fuzz.${name} COMMAND ${name} -runs=0 ${options} ${F_CORPUS})
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${KRV_TEST_ENV}")
+  # One entry a fuzzer, its fields and flags joined by "|" (a list would split them).
+  string(REPLACE ";" "|" flags "${options}")
+  set_property(GLOBAL APPEND PROPERTY KRV_FUZZ_RUNS "${name}|${F_CORPUS}|${flags}")
+endfunction()
+
+set(KRV_FUZZ_SECONDS 45 CACHE STRING "Seconds each fuzz target runs in its `fuzzing` test; 0 registers none")
+
+# krv_add_fuzzing_runs(): a test fuzzing.<name> for every fuzzer, labelled
+# `fuzzing` only (not with its folder's label, so that a folder's tests stay
+# quick to run). A run reads the corpus and writes only into the build tree.
+function(krv_add_fuzzing_runs)
+  if(KRV_FUZZ_SECONDS LESS_EQUAL 0)
+    return()
+  endif()
+  get_property(runs GLOBAL PROPERTY KRV_FUZZ_RUNS)
+  foreach(run IN LISTS runs)
+    string(REPLACE "|" ";" fields "${run}")
+    list(POP_FRONT fields name corpus)
+    add_test(NAME fuzzing.${name}
+      COMMAND ${PROJECT_SOURCE_DIR}/fuzz/fuzz_for_a_while.sh $<TARGET_FILE:${name}> ${KRV_FUZZ_SECONDS}
+              ${CMAKE_CURRENT_BINARY_DIR}/fuzzing/${name} ${corpus} ${fields})
+    math(EXPR timeout "2 * ${KRV_FUZZ_SECONDS} + 120")
+    set_tests_properties(fuzzing.${name} PROPERTIES
+      LABELS fuzzing TIMEOUT ${timeout} ENVIRONMENT "${KRV_TEST_ENV}")
+  endforeach()
 endfunction()
 
 # krv_label_tests(dir label): every test and corpus replay registered in the
