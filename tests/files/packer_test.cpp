@@ -210,6 +210,23 @@ TEST(PackerLzoMethod, AClaimTheStreamDoesNotMakeIsRefusedBeforeRoomIsMade) {
     }
 }
 
+// A claim the stream's size can vouch for is believed without a walk; the
+// decoder still refuses one its stream does not make exactly, either way.
+TEST(PackerLzoMethod, AFalseClaimWithinTheStreamsReachIsRefusedByTheDecoder) {
+    const Bytes input = randomBytes(3000, 10, 40);
+    const Bytes packed = packedLzo(input);
+    ASSERT_LT(input.size(), 16 * (packed.size() - 4)) << "the claims below are believed at once";
+    for (const uint32_t claim : {uint32_t{2999}, uint32_t{3001}, uint32_t{6000}, uint32_t{1}}) {
+        Bytes block = packed;
+        for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<uint8_t>(claim >> (8 * i));
+        Packer packer;
+        packer.method = 1;
+        EXPECT_EQ(packer.unpack(block.data(), block.size()), 0u) << claim;
+        EXPECT_TRUE(packer.damaged()) << claim;
+        EXPECT_EQ(packer.outputLength(), 0) << claim;
+    }
+}
+
 // One Packer reused for blocks of different sizes, a damaged one between them:
 // each result is exactly its own block, nothing left over from the one before.
 TEST(PackerLzoMethod, ReusedPackerGivesEachBlockExactly) {
