@@ -47,27 +47,26 @@ bool onFullDisk(const std::string& path) {
     return !fullFolder().empty() && path.compare(0, fullFolder().size(), fullFolder()) == 0;
 }
 
+// Plain storage with nothing to destroy, as the swept folders below: saves
+// made by exit handlers still find it intact.
 struct SmallDisk {
     std::mutex guard;
-    std::string folder;
+    char folder[4096] = {};
     int64_t total = 0;
     int64_t used = 0;
 };
-
-SmallDisk& smallDisk() {
-    static SmallDisk disk;
-    return disk;
-}
+static_assert(std::is_trivially_destructible_v<SmallDisk>);
+constinit SmallDisk smallDisk;
 
 bool onSmallDisk(const std::string& path) {
-    SmallDisk& disk = smallDisk();
+    SmallDisk& disk = smallDisk;
     std::lock_guard<std::mutex> lock(disk.guard);
-    return disk.total > 0 && path.compare(0, disk.folder.size(), disk.folder) == 0;
+    return disk.total > 0 && path.starts_with(disk.folder);
 }
 
 // Takes count bytes of the small disk; false (errno ENOSPC) when they do not fit.
 bool takeSmallDisk(int64_t count) {
-    SmallDisk& disk = smallDisk();
+    SmallDisk& disk = smallDisk;
     std::lock_guard<std::mutex> lock(disk.guard);
     if (disk.used + count > disk.total) {
         errno = ENOSPC;
@@ -78,13 +77,13 @@ bool takeSmallDisk(int64_t count) {
 }
 
 void giveBackSmallDisk(int64_t count) {
-    SmallDisk& disk = smallDisk();
+    SmallDisk& disk = smallDisk;
     std::lock_guard<std::mutex> lock(disk.guard);
     disk.used = std::max<int64_t>(0, disk.used - count);
 }
 
 DiskSpace smallDiskSpace() {
-    SmallDisk& disk = smallDisk();
+    SmallDisk& disk = smallDisk;
     std::lock_guard<std::mutex> lock(disk.guard);
     return {disk.total - disk.used, disk.total};
 }
@@ -710,10 +709,13 @@ void ReplacementFile::discard() {
 void simulateFullDisk(const std::string& folder) { fullFolder() = folder; }
 
 void simulateSmallDisk(const std::string& folder, int64_t totalBytes) {
-    SmallDisk& disk = smallDisk();
+    SmallDisk& disk = smallDisk;
     std::lock_guard<std::mutex> lock(disk.guard);
-    disk.folder = folder;
-    disk.total = totalBytes;
+    // A folder name past the storage simulates nothing.
+    const bool fits = folder.size() < sizeof disk.folder;
+    folder.copy(disk.folder, fits ? folder.size() : 0);
+    disk.folder[fits ? folder.size() : 0] = '\0';
+    disk.total = fits ? totalBytes : 0;
     disk.used = 0;
 }
 
