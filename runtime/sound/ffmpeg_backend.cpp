@@ -4,8 +4,8 @@
 // archive entries unpacked on the players' own threads.
 #include <algorithm>  // Required for: std::clamp, std::min
 #include <limits>     // Required for: std::numeric_limits
-#include <mutex>      // Required for: std::mutex
 
+#include "runtime/core/checked_mutex.h"
 #include "runtime/files/memory_blocks.h"
 #include "runtime/platform/clock.h"
 #include "runtime/render2d/streamed_picture.h"
@@ -33,7 +33,7 @@ public:
     // The name to open; "" when an entry cannot be unpacked.
     std::string path() {
         if (!name.entry) return name.path;
-        std::lock_guard<std::mutex> guard(lock);
+        CheckedLock guard(lock);
         if (!unpacked) {
             block = unpackArchiveEntry(*name.entry);
             unpacked = true;
@@ -43,9 +43,9 @@ public:
 
 private:
     const MediaName name;
-    std::mutex lock;
-    MemoryBlock block;
-    bool unpacked = false;
+    CheckedMutex lock;
+    MemoryBlock block KRV_GUARDED_BY(lock);
+    bool unpacked KRV_GUARDED_BY(lock) = false;
 };
 
 // The stream's source: the file's audio decoded at the mixer's rate.

@@ -6,13 +6,10 @@
 #include <algorithm>           // Required for: std::min, std::max
 #include <condition_variable>  // Required for: std::condition_variable
 #include <cstring>             // Required for: memcpy
-#include <exception>           // Required for: std::exception
-#include <mutex>               // Required for: std::mutex
-#include <string>              // Required for: std::string
 #include <vector>              // Required for: std::vector
 
-#include "runtime/files/error_log.h"
-#include "runtime/platform/worker_thread.h"
+#include "runtime/core/checked_mutex.h"
+#include "runtime/sound/decoding_thread.h"
 
 struct StreamedAudio::Shared {
     Opener opener;
@@ -20,32 +17,32 @@ struct StreamedAudio::Shared {
     size_t keptCapacity = 0;   // frames
     size_t aheadCapacity = 0;  // frames
 
-    mutable std::mutex lock;
+    mutable CheckedMutex lock;
     mutable std::condition_variable changed;
-    // Set by the object, read by the thread.
-    bool quit = false;
-    uint64_t generation = 0;  // a restart that needs the file opened anew
+    // Set by the object, read by the thread; every field below is the lock's.
+    bool quit KRV_GUARDED_BY(lock) = false;
+    uint64_t generation KRV_GUARDED_BY(lock) = 0;  // a restart that needs the file opened anew
     // The file as the thread found it.
-    bool opened = false;
-    int32_t length = 0;
+    bool opened KRV_GUARDED_BY(lock) = false;
+    int32_t length KRV_GUARDED_BY(lock) = 0;
     // The first frames, kept; complete once full or the file ended inside it.
-    std::vector<int16_t> kept;
-    bool keptComplete = false;
-    bool wholeFileKept = false;
+    std::vector<int16_t> kept KRV_GUARDED_BY(lock);
+    bool keptComplete KRV_GUARDED_BY(lock) = false;
+    bool wholeFileKept KRV_GUARDED_BY(lock) = false;
     // The frames after the kept ones, ahead of the player, in a ring.
-    std::vector<int16_t> ahead;
-    size_t aheadBegin = 0;  // frames
-    size_t aheadCount = 0;
-    bool sourceEnded = false;  // the decoder has delivered its last frame
-    uint64_t position = 0;     // frames read
-    size_t peakHeld = 0;
+    std::vector<int16_t> ahead KRV_GUARDED_BY(lock);
+    size_t aheadBegin KRV_GUARDED_BY(lock) = 0;  // frames
+    size_t aheadCount KRV_GUARDED_BY(lock) = 0;
+    bool sourceEnded KRV_GUARDED_BY(lock) = false;  // the decoder has delivered its last frame
+    uint64_t position KRV_GUARDED_BY(lock) = 0;     // frames read
+    size_t peakHeld KRV_GUARDED_BY(lock) = 0;
 
-    size_t keptFrames() const { return kept.size() / 2; }
-    bool isReady() const { return (opened && keptFrames() > 0) || sourceEnded; }
+    size_t keptFrames() const KRV_REQUIRES(lock) { return kept.size() / 2; }
+    bool isReady() const KRV_REQUIRES(lock) { return (opened && keptFrames() > 0) || sourceEnded; }
 
     // Takes frames of `piece` from `at` into the kept start and the ring
     // while there is room; the frames taken.
-    size_t store(const std::vector<int16_t>& piece, size_t at) {
+    size_t store(const std::vector<int16_t>& piece, size_t at) KRV_REQUIRES(lock) {
         const size_t frames = piece.size() / 2;
         size_t taken = 0;
         if (!keptComplete) {
@@ -66,10 +63,10 @@ struct StreamedAudio::Shared {
         return taken;
     }
 
-    bool roomFor() const { return !keptComplete || aheadCount < aheadCapacity; }
+    bool roomFor() const KRV_REQUIRES(lock) { return !keptComplete || aheadCount < aheadCapacity; }
 
     // Nothing (more) will come: what is held plays, then the stream ends.
-    void giveUp() {
+    void giveUp() KRV_REQUIRES(lock) {
         opened = sourceEnded = keptComplete = wholeFileKept = true;
     }
 };
@@ -98,7 +95,7 @@ int32_t scannedLengthMs(Shared& s) {
     uint64_t frames = 0;
     while (source->decodeMore(piece)) {
         {
-            std::lock_guard<std::mutex> guard(s.lock);
+            CheckedLock guard(s.lock);
             if (s.quit) return 0;
         }
         frames += piece.size() / source->channels();
@@ -121,14 +118,15 @@ void decodePass(Shared& s, AudioSource* source, uint64_t generation, size_t skip
             skip -= at;
             continue;
         }
-        std::unique_lock<std::mutex> guard(s.lock);
-        s.changed.wait(guard, [&] { return s.quit || s.generation != generation || s.roomFor(); });
-        if (s.quit || s.generation != generation) return;
-        at += s.store(piece, at);
-        guard.unlock();
+        {
+            CheckedLock guard(s.lock);
+            while (!s.quit && s.generation == generation && !s.roomFor()) guard.wait(s.changed);
+            if (s.quit || s.generation != generation) return;
+            at += s.store(piece, at);
+        }
         s.changed.notify_all();  // a first frame makes the stream ready
     }
-    std::lock_guard<std::mutex> guard(s.lock);
+    CheckedLock guard(s.lock);
     if (s.generation != generation) return;
     s.sourceEnded = true;
     if (!s.keptComplete) s.wholeFileKept = s.keptComplete = true;
@@ -142,13 +140,13 @@ void decodeStream(const std::shared_ptr<Shared>& shared) {
         if (first) {
             const int32_t length =
                 source == nullptr ? 0 : source->lengthMs() > 0 ? source->lengthMs() : scannedLengthMs(s);
-            std::lock_guard<std::mutex> guard(s.lock);
+            CheckedLock guard(s.lock);
             s.opened = true;
             s.length = length;
         }
         size_t skip = 0;
         {
-            std::lock_guard<std::mutex> guard(s.lock);
+            CheckedLock guard(s.lock);
             if (s.quit) return;
             if (s.generation != generation) {
                 generation = s.generation;
@@ -160,25 +158,11 @@ void decodeStream(const std::shared_ptr<Shared>& shared) {
         decodePass(s, source.get(), generation, skip);
         source.reset();
         s.changed.notify_all();
-        std::unique_lock<std::mutex> guard(s.lock);
-        s.changed.wait(guard, [&] { return s.quit || s.generation != generation; });
+        CheckedLock guard(s.lock);
+        while (!s.quit && s.generation == generation) guard.wait(s.changed);
         if (s.quit) return;
         generation = s.generation;
     }
-}
-
-// A decoder that fails (out of memory, say) ends the sound, never the program.
-void decodeOrGiveUp(const std::shared_ptr<Shared>& shared) {
-    try {
-        decodeStream(shared);
-    } catch (const std::exception& failure) {
-        appendErrorLog((std::string("Sound decoding failed: ") + failure.what()).c_str());
-    }
-    {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->giveUp();
-    }
-    shared->changed.notify_all();
 }
 
 }  // namespace
@@ -188,48 +172,39 @@ StreamedAudio::StreamedAudio(Opener opener, uint32_t rate) : rate_(rate), shared
     shared->rate = rate;
     shared->keptCapacity = size_t{kKeptSeconds} * rate;
     shared->aheadCapacity = size_t{kAheadSeconds} * rate;
-    shared->kept.reserve(2 * shared->keptCapacity);
-    shared->ahead.resize(2 * shared->aheadCapacity);
-    worker = std::make_unique<platform::WorkerThread>(
-        [forThread = shared] { decodeOrGiveUp(forThread); },
-        [forThread = shared] {
-            {
-                std::lock_guard<std::mutex> guard(forThread->lock);
-                forThread->quit = true;
-            }
-            forThread->changed.notify_all();
-        });
-    if (!worker->started()) {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->giveUp();  // without a thread there is nothing to play
+    {
+        CheckedLock guard(shared->lock);
+        shared->kept.reserve(2 * shared->keptCapacity);
+        shared->ahead.resize(2 * shared->aheadCapacity);
     }
+    worker = startDecodingThread(shared, decodeStream, "Sound");
 }
 
 StreamedAudio::~StreamedAudio() = default;
 
 bool StreamedAudio::ready() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->isReady();
 }
 
 int32_t StreamedAudio::lengthMs() const {
-    std::unique_lock<std::mutex> guard(shared->lock);
-    shared->changed.wait(guard, [&] { return shared->isReady(); });
+    CheckedLock guard(shared->lock);
+    while (!shared->isReady()) guard.wait(shared->changed);
     return shared->length;
 }
 
 bool StreamedAudio::ended() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->sourceEnded && shared->position >= shared->keptFrames() && shared->aheadCount == 0;
 }
 
 uint64_t StreamedAudio::position() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->position;
 }
 
 size_t StreamedAudio::peakFramesHeld() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->peakHeld;
 }
 
@@ -238,7 +213,7 @@ size_t StreamedAudio::read(int16_t* out, size_t frames) {
     size_t done = 0;
     bool freed = false;
     {
-        std::lock_guard<std::mutex> guard(s.lock);
+        CheckedLock guard(s.lock);
         while (done < frames) {
             size_t n = 0;
             if (s.position < s.keptFrames()) {
@@ -264,7 +239,7 @@ size_t StreamedAudio::read(int16_t* out, size_t frames) {
 void StreamedAudio::restart() {
     Shared& s = *shared;
     {
-        std::lock_guard<std::mutex> guard(s.lock);
+        CheckedLock guard(s.lock);
         s.position = 0;
         // While the kept start is still being filled the pass goes on; a
         // file held whole in it needs no new pass at all.

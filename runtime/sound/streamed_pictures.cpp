@@ -6,35 +6,37 @@
 #include <chrono>              // Required for: std::chrono::milliseconds
 #include <condition_variable>  // Required for: std::condition_variable
 #include <deque>               // Required for: std::deque
-#include <exception>           // Required for: std::exception
-#include <mutex>               // Required for: std::mutex
-#include <string>              // Required for: std::string
 #include <utility>             // Required for: std::move
 
-#include "runtime/files/error_log.h"
-#include "runtime/platform/worker_thread.h"
+#include "runtime/core/checked_mutex.h"
+#include "runtime/sound/decoding_thread.h"
 
 struct StreamedPictures::Shared {
     Opener opener;
 
-    mutable std::mutex lock;
+    mutable CheckedMutex lock;
     mutable std::condition_variable changed;
-    // Set by the object, read by the thread.
-    bool quit = false;
-    uint64_t generation = 0;  // a rewind asked for
+    // Set by the object, read by the thread; every field below is the lock's.
+    bool quit KRV_GUARDED_BY(lock) = false;
+    uint64_t generation KRV_GUARDED_BY(lock) = 0;  // a rewind asked for
     // The file as the thread found it.
-    bool opened = false;
-    bool playable = false;
-    int32_t width = 0, height = 0, length = 0;
-    bool hasAudio = false;
+    bool opened KRV_GUARDED_BY(lock) = false;
+    bool playable KRV_GUARDED_BY(lock) = false;
+    int32_t width KRV_GUARDED_BY(lock) = 0;
+    int32_t height KRV_GUARDED_BY(lock) = 0;
+    int32_t length KRV_GUARDED_BY(lock) = 0;
+    bool hasAudio KRV_GUARDED_BY(lock) = false;
     // Pictures decoded ahead, in order, with the times they start at.
     struct Picture {
         std::vector<uint8_t> rgba;
         int64_t ms = 0;
     };
-    std::deque<Picture> ahead;
-    std::vector<std::vector<uint8_t>> spare;  // storage handed back for reuse
-    bool ended = false;  // the decoder has given its last picture
+    std::deque<Picture> ahead KRV_GUARDED_BY(lock);
+    std::vector<std::vector<uint8_t>> spare KRV_GUARDED_BY(lock);  // storage handed back for reuse
+    bool ended KRV_GUARDED_BY(lock) = false;  // the decoder has given its last picture
+
+    // Nothing (more) will come: what is ahead shows, then the pictures end.
+    void giveUp() KRV_REQUIRES(lock) { opened = ended = true; }
 };
 
 namespace {
@@ -54,7 +56,7 @@ void decodePictures(const std::shared_ptr<Shared>& shared) {
     bool first = playable && decoder->nextPicture(rgba, ms);
     uint64_t generation = 0;
     {
-        std::lock_guard<std::mutex> guard(s.lock);
+        CheckedLock guard(s.lock);
         s.opened = true;
         s.playable = playable;
         if (playable) {
@@ -70,28 +72,30 @@ void decodePictures(const std::shared_ptr<Shared>& shared) {
     s.changed.notify_all();
     if (!playable) return;
     for (;;) {
+        bool rewind = false;
         {
-            std::unique_lock<std::mutex> guard(s.lock);
-            s.changed.wait(guard, [&] {
-                return s.quit || s.generation != generation || (!s.ended && s.ahead.size() < StreamedPictures::kAhead);
-            });
+            CheckedLock guard(s.lock);
+            while (!s.quit && s.generation == generation && (s.ended || s.ahead.size() >= StreamedPictures::kAhead)) {
+                guard.wait(s.changed);
+            }
             if (s.quit) return;
             if (s.generation != generation) {
                 generation = s.generation;
                 s.ahead.clear();
                 s.ended = false;
-                guard.unlock();
-                decoder->rewind();
-                continue;
-            }
-            if (!s.spare.empty()) {
+                rewind = true;
+            } else if (!s.spare.empty()) {
                 rgba = std::move(s.spare.back());
                 s.spare.pop_back();
             }
         }
+        if (rewind) {
+            decoder->rewind();
+            continue;
+        }
         const bool got = decoder->nextPicture(rgba, ms);
         {
-            std::lock_guard<std::mutex> guard(s.lock);
+            CheckedLock guard(s.lock);
             if (s.generation != generation) continue;
             if (got) {
                 s.ahead.push_back({std::move(rgba), ms});
@@ -103,66 +107,45 @@ void decodePictures(const std::shared_ptr<Shared>& shared) {
     }
 }
 
-// A decoder that fails (out of memory, say) ends the pictures, never the
-// program.
-void decodeOrGiveUp(const std::shared_ptr<Shared>& shared) {
-    try {
-        decodePictures(shared);
-    } catch (const std::exception& failure) {
-        appendErrorLog((std::string("Movie decoding failed: ") + failure.what()).c_str());
-    }
-    {
-        std::lock_guard<std::mutex> guard(shared->lock);
-        shared->opened = shared->ended = true;
-    }
-    shared->changed.notify_all();
-}
-
 }  // namespace
 
 StreamedPictures::StreamedPictures(Opener opener) : shared(std::make_shared<Shared>()) {
     shared->opener = std::move(opener);
-    worker = std::make_unique<platform::WorkerThread>(
-        [forThread = shared] { decodeOrGiveUp(forThread); },
-        [forThread = shared] {
-            {
-                std::lock_guard<std::mutex> guard(forThread->lock);
-                forThread->quit = true;
-            }
-            forThread->changed.notify_all();
-        });
-    if (!worker->started()) shared->opened = shared->ended = true;  // without a thread there is nothing to show
+    worker = startDecodingThread(shared, decodePictures, "Movie");
 }
 
 StreamedPictures::~StreamedPictures() = default;
 
 bool StreamedPictures::opened() const {
-    std::unique_lock<std::mutex> guard(shared->lock);
-    return shared->changed.wait_for(guard, kLateWait, [&] { return shared->opened; });
+    const auto deadline = std::chrono::steady_clock::now() + kLateWait;
+    CheckedLock guard(shared->lock);
+    while (!shared->opened && guard.waitUntil(shared->changed, deadline)) {
+    }
+    return shared->opened;
 }
 
 bool StreamedPictures::playable() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->playable;
 }
 
 int32_t StreamedPictures::width() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->width;
 }
 
 int32_t StreamedPictures::height() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->height;
 }
 
 int32_t StreamedPictures::lengthMs() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->length;
 }
 
 bool StreamedPictures::hasAudio() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->hasAudio;
 }
 
@@ -170,9 +153,11 @@ const std::vector<uint8_t>& StreamedPictures::pictureAt(int32_t ms) {
     Shared& s = *shared;
     bool taken = false;
     {
-        std::unique_lock<std::mutex> guard(s.lock);
+        const auto deadline = std::chrono::steady_clock::now() + kLateWait;
+        CheckedLock guard(s.lock);
         // A decoder that fell behind is given up to a frame to catch up.
-        s.changed.wait_for(guard, kLateWait, [&] { return !s.ahead.empty() || s.ended || !s.playable; });
+        while (s.ahead.empty() && !s.ended && s.playable && guard.waitUntil(s.changed, deadline)) {
+        }
         while (!s.ahead.empty() && (shown.empty() || s.ahead.front().ms <= ms)) {
             if (!shown.empty()) s.spare.push_back(std::move(shown));
             shown = std::move(s.ahead.front().rgba);
@@ -185,13 +170,13 @@ const std::vector<uint8_t>& StreamedPictures::pictureAt(int32_t ms) {
 }
 
 bool StreamedPictures::finished() const {
-    std::lock_guard<std::mutex> guard(shared->lock);
+    CheckedLock guard(shared->lock);
     return shared->opened && shared->ended && shared->ahead.empty();
 }
 
 void StreamedPictures::rewind() {
     {
-        std::lock_guard<std::mutex> guard(shared->lock);
+        CheckedLock guard(shared->lock);
         if (!shared->playable) return;
         ++shared->generation;
         shared->ahead.clear();
