@@ -167,6 +167,26 @@ int locate(ResourceArchive* archive, const char* name, std::string& outName, std
     return 1;
 }
 
+int locateIn(const std::string& archiveName, const char* name, std::optional<ArchiveEntryRef>& entry) {
+    if (!name || !*name || strlen(name) >= kPathBufferSize) return 0;
+    {
+        FileStream plain;
+        if (plain.openRead(name)) return 1;
+    }
+    ArchiveSource source;
+    if (archiveName.empty() || !source.open(archiveName)) return 0;
+    const ArchiveIndex index(readArchiveDirectory(source));
+    const ArchiveDirectory& directory = index.directory();
+    if (directory.state != ArchiveDirectory::State::Damaged && directory.state != ArchiveDirectory::State::Complete) {
+        return 0;
+    }
+    const ArchiveEntryPlace* place = index.find(baseName(name));
+    if (!place) return 0;
+    entry = ArchiveEntryRef{archiveName, directory.dataStart(*place), place->packedSize,
+                            std::string(directory.name(*place))};
+    return 1;
+}
+
 int fetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory) {
     std::optional<ArchiveEntryRef> entry;
     if (locate(archive, name, outName, entry) == 0) return 0;
@@ -196,6 +216,14 @@ int fetch(ResourceArchive* archive, const char* name, std::string& outName, int 
 int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
                   std::optional<ArchiveEntryRef>& entry) {
     const int found = resolvedOrFailed(name, outName, [&] { return locate(archive, name, outName, entry); });
+    if (found == 0) entry.reset();
+    return found;
+}
+
+int archiveLocateIn(const std::string& archiveName, const char* name, std::optional<ArchiveEntryRef>& entry) {
+    entry.reset();
+    std::string unused;
+    const int found = resolvedOrFailed(name, unused, [&] { return locateIn(archiveName, name, entry); });
     if (found == 0) entry.reset();
     return found;
 }

@@ -62,6 +62,11 @@ struct ArchiveEntryRef {
 int archiveLocate(ResourceArchive* archive, const char* name, std::string& outName,
                   std::optional<ArchiveEntryRef>& entry);
 
+// Resolves name as archiveLocate does, in the archive file or block named
+// archiveName ("" for none), whose directory it reads anew: touches no
+// ResourceArchive, so any thread may call it. Never throws.
+int archiveLocateIn(const std::string& archiveName, const char* name, std::optional<ArchiveEntryRef>& entry);
+
 // The entry unpacked into a registered block; empty when it cannot be read,
 // is damaged, is larger than kLargestArchiveEntry or finds no memory (the
 // last two logged). Never throws. Touches no ResourceArchive, so any thread

@@ -1,12 +1,15 @@
 // sound: the default media layer: music and movies decoded by ffmpeg_decoder,
 // their sound streamed to the device's mixer, pictures drawn by render2d.
-// The movie's clock is the platform's monotonic clock. Files are opened and
-// archive entries unpacked on the players' own threads.
+// A movie's clock is its sound's (else the platform's monotonic clock).
+// Names are looked up, files opened and archive entries unpacked on the
+// players' own threads.
 #include <algorithm>  // Required for: std::clamp, std::min
+#include <atomic>     // Required for: std::atomic
 #include <limits>     // Required for: std::numeric_limits
 
 #include "runtime/core/checked_mutex.h"
 #include "runtime/files/memory_blocks.h"
+#include "runtime/files/resource_archive.h"
 #include "runtime/platform/clock.h"
 #include "runtime/render2d/streamed_picture.h"
 #include "runtime/sound/ffmpeg_decoder.h"
@@ -22,30 +25,47 @@ constexpr int32_t kFullVolume = 1000;
 double nowMs() { return static_cast<double>(platform::monotonicNanos()) / 1.0e6; }
 
 // What a player reads: the file or "mem://" block by its name, or an archive
-// entry unpacked into a block by the first of the player's threads that asks
-// (the others wait for it). The block lives as long as a reader of it does.
+// entry unpacked into a block, found and unpacked by the first of the
+// player's threads that asks (the others wait for it). The block lives as
+// long as a reader of it does. A player closed before its name was looked up
+// or its entry unpacked has them skipped.
 class MediaSource {
 public:
     explicit MediaSource(const MediaName& name) : name(name) {
         uint32_t size = 0;
         if (isMemoryFileName(name.path.c_str())) block = resolveMemoryFileName(name.path.c_str(), size);
     }
-    // The name to open; "" when an entry cannot be unpacked.
+    // The name to open; "" when there is nothing to open.
     std::string path() {
-        if (!name.entry) return name.path;
+        if (!name.entry && !name.lookUp) return name.path;
         CheckedLock guard(lock);
-        if (!unpacked) {
-            block = unpackArchiveEntry(*name.entry);
-            unpacked = true;
+        if (!resolved) {
+            opened = resolve();
+            resolved = true;
         }
+        return opened;
+    }
+    // The player is gone: what has not started is not done.
+    void cancel() { cancelled = true; }
+
+private:
+    std::string resolve() KRV_REQUIRES(lock) {
+        std::optional<ArchiveEntryRef> entry = name.entry;
+        if (name.lookUp) {
+            if (cancelled || archiveLocateIn(name.archiveName, name.path.c_str(), entry) == 0) return {};
+            if (!entry) return name.path;  // a file or a block
+        }
+        if (cancelled) return {};
+        block = unpackArchiveEntry(*entry);
         return block != nullptr ? memoryFileName(block) : std::string();
     }
 
-private:
     const MediaName name;
+    std::atomic<bool> cancelled{false};
     CheckedMutex lock;
     MemoryBlock block KRV_GUARDED_BY(lock);
-    bool unpacked KRV_GUARDED_BY(lock) = false;
+    bool resolved KRV_GUARDED_BY(lock) = false;
+    std::string opened KRV_GUARDED_BY(lock);
 };
 
 // The stream's source: the file's audio decoded at the mixer's rate.
@@ -117,7 +137,9 @@ private:
 
 class FfmpegMusic final : public MusicPlayer {
 public:
-    FfmpegMusic(const MediaName& name, SoundDevice* device) : sound(device, std::make_shared<MediaSource>(name)) {}
+    FfmpegMusic(const MediaName& name, SoundDevice* device)
+        : source(std::make_shared<MediaSource>(name)), sound(device, source) {}
+    ~FfmpegMusic() override { source->cancel(); }
     bool lengthKnown() override { return sound.ready(); }
     int32_t lengthMs() override { return sound.lengthMs(); }
     void play() override { sound.play(); }
@@ -127,6 +149,7 @@ public:
     bool playedOut() override { return sound.playedOut(); }
 
 private:
+    std::shared_ptr<MediaSource> source;
     MediaVoice sound;
 };
 
@@ -146,6 +169,7 @@ public:
           // Opened beside the pictures, not after them; a file without a
           // sound gives a stream with nothing to play, which is not waited for.
           sound(device, source) {}
+    ~FfmpegMovie() override { source->cancel(); }
 
     bool opening() override {
         if (!video.opened()) return true;

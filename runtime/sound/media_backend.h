@@ -51,14 +51,29 @@ public:
     virtual void drawFrame() = 0;
 };
 
-// What music and movies are played from: a file or a "mem://" block, or an entry of a
-// packed archive, which the player unpacks away from the program's thread.
+// What music and movies are played from: a file or a "mem://" block, an entry of a
+// packed archive, or a name still to be looked up (the file when it opens, else the
+// entry of its base name in an archive). The player looks names up and unpacks
+// entries away from the program's thread.
 struct MediaName {
     MediaName(std::string file) : path(std::move(file)) {}  // NOLINT: a plain path names the file
     MediaName(std::string asked, ArchiveEntryRef packed) : path(std::move(asked)), entry(std::move(packed)) {}
-    std::string path;  // for an entry, the name it was asked for by
+    // A name to look up, in the archive file or block `archive` ("" for none).
+    static MediaName lookedUpIn(std::string asked, std::string archive) {
+        MediaName name(std::move(asked));
+        name.lookUp = true;
+        name.archiveName = std::move(archive);
+        return name;
+    }
+    std::string path;  // for an entry or a name to look up, the name it was asked for by
     std::optional<ArchiveEntryRef> entry;
+    bool lookUp = false;
+    std::string archiveName;  // where a name to look up is looked for after the files
 };
+
+// The name to look up in the media archive as it stands now; what the
+// archive's last fetch handed out is released, as by a lookup there.
+MediaName mediaNameToLookUp(const char* name);
 
 class MediaBackend {
 public:

@@ -3,11 +3,8 @@
 // and a closed window ends the program through the runtime's services.
 #include <algorithm>  // Required for: std::min
 #include <optional>   // Required for: std::optional
-#include <string>     // Required for: std::string
 
 #include "runtime/core/runtime_state.h"
-#include "runtime/files/resource_archive.h"
-#include "runtime/files/runtime_archives.h"
 #include "runtime/input/input_devices.h"
 #include "runtime/input/runtime_input.h"
 #include "runtime/render2d/open_gl_rainbows.h"
@@ -46,13 +43,11 @@ MovieRect fitMovie(int32_t sourceWidth, int32_t sourceHeight, int32_t clientWidt
 int32_t playMovie(const RtString& path, int32_t loop) {
     const RuntimeServices& services = runtimeServices();
     if (renderObject() == nullptr || inputDevices() == nullptr) return kMovieNotFound;
-    std::string resolved;
-    std::optional<ArchiveEntryRef> entry;
-    // An archive entry is unpacked into memory by the movie's own threads: no
-    // temporary file that another user could swap, no wait for the disk here.
-    if (archiveLocate(mediaArchive(), path.data, resolved, entry) == 0) return kMovieNotFound;
-    const MediaName name = entry ? MediaName(resolved, *entry) : MediaName(resolved);
-    std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(name, soundDevice());
+    // The movie's own threads look the name up and unpack an archive entry
+    // into memory: no temporary file that another user could swap, no wait
+    // for the disk here. A name found nowhere gives a movie that is not
+    // playable().
+    std::unique_ptr<MoviePlayer> movie = mediaBackend().openMovie(mediaNameToLookUp(path.data), soundDevice());
     if (movie == nullptr) return kMovieNotFound;
     // The file is opened away from this thread: the window is served meanwhile.
     while (movie->opening()) {

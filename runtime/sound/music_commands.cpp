@@ -1,11 +1,8 @@
-// sound: the music commands; names resolve through files' media archive, the
-// player comes from the media layer, the time from the services' clock.
-#include <cmath>     // Required for: std::trunc
-#include <optional>  // Required for: std::optional
-#include <string>    // Required for: std::string
+// sound: the music commands; the player comes from the media layer, which
+// looks names up in files' media archive, the time from the services' clock.
+#include <cmath>  // Required for: std::trunc
 
-#include "runtime/files/resource_archive.h"
-#include "runtime/files/runtime_archives.h"
+#include "runtime/sound/media_backend.h"
 #include "runtime/sound/media_commands.h"
 #include "runtime/sound/music_loop.h"
 #include "runtime/sound/sound_engines.h"
@@ -15,13 +12,10 @@ void playMusic(const RtString& path, int32_t loop) {
     if (soundDevice() == nullptr) return;  // before start-up
     SoundTables& tables = soundTables();
     closeMusic();
-    std::string resolved;
-    std::optional<ArchiveEntryRef> entry;
-    // An archive entry is unpacked into memory by the player's own thread: no
-    // temporary file that another user could swap, no wait for the disk here.
-    if (archiveLocate(mediaArchive(), path.data, resolved, entry) == 0) return;
-    const MediaName name = entry ? MediaName(resolved, *entry) : MediaName(resolved);
-    MusicPlayer& player = *adoptMusicWindow(mediaBackend().openMusic(name, soundDevice()));
+    // The player's own thread looks the name up and unpacks an archive entry
+    // into memory: no temporary file that another user could swap, no wait
+    // for the disk here. A name found nowhere plays nothing.
+    MusicPlayer& player = *adoptMusicWindow(mediaBackend().openMusic(mediaNameToLookUp(path.data), soundDevice()));
     // A player still opening its file on a thread of its own is not waited
     // for: the loop is timed by the frame's service once the length is known.
     if (player.lengthKnown()) {

@@ -451,4 +451,27 @@ TEST_F(ArchiveTest, NoRoomForAnEntryIsAFailedFetch) {
               std::string::npos);
 }
 
+// The lookup by the archive's name alone (for another thread) finds what the
+// archive's own lookup finds.
+TEST_F(ArchiveTest, ALookupByTheArchivesNameFindsWhatTheArchiveFinds) {
+    useProgram({entry("Music/Song.OGG", "song"), entry("clip.avi", "clip")});
+    const std::string loose = folder.file("loose.wav");
+    std::ofstream(loose) << "loose";
+    for (const std::string& name : {std::string("song.ogg"), std::string("data/CLIP.AVI"), loose, std::string("none.ogg"),
+                                    std::string()}) {
+        SCOPED_TRACE(name);
+        std::optional<ArchiveEntryRef> expected, got;
+        const int found = archiveLocate(&archive, name.c_str(), out, expected);
+        EXPECT_EQ(archiveLocateIn(archive.archiveName, name.c_str(), got), found);
+        ASSERT_EQ(got.has_value(), expected.has_value());
+        if (got) {
+            EXPECT_EQ(got->start, expected->start);
+            EXPECT_EQ(got->packedSize, expected->packedSize);
+        }
+    }
+    std::optional<ArchiveEntryRef> none;
+    EXPECT_EQ(archiveLocateIn("", "song.ogg", none), 0);  // no archive: files only
+    EXPECT_EQ(archiveLocateIn(loose, "song.ogg", none), 0);  // a file that is no archive
+}
+
 }  // namespace

@@ -78,13 +78,16 @@ TEST_F(MusicCommands, StopMusicClosesTheMusicAndIsHarmlessWithout) {
     EXPECT_EQ(tables.musicVolume, -1.0);
 }
 
-TEST_F(MusicCommands, AMissingFileClosesTheOldMusicAndOpensNothing) {
+// The name is looked up by the player, away from the program's thread: the
+// command opens a player for any name, and one found nowhere plays nothing
+// (media_files_test plays such a name through the FFmpeg layer).
+TEST_F(MusicCommands, AnyNameClosesTheOldMusicAndIsLookedUpByTheNewPlayer) {
     playMusic(file("song.ogg"), 1);
     media.log.clear();
     playMusic(missing(), 1);
-    EXPECT_EQ(media.log, (Log{"stop", "close"}));
-    EXPECT_EQ(musicWindow(), nullptr);
-    EXPECT_EQ(soundTables().musicLoopEnd, 0.0);
+    ASSERT_GE(media.log.size(), 3u);
+    EXPECT_EQ(Log(media.log.begin(), media.log.begin() + 3), (Log{"stop", "close", "open music missing.ogg"}));
+    EXPECT_NE(musicWindow(), nullptr);
 }
 
 // Before start-up there is no sound device and no clock: the command does

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/files/resource_archive.h"
 #include "runtime/sound/media_backend.h"
 
 class FakeMedia : public MediaBackend {
@@ -84,9 +85,15 @@ public:
         return std::make_unique<Music>(*this);
     }
     std::unique_ptr<MoviePlayer> openMovie(const MediaName& name, SoundDevice*) override {
+        // A real movie finds out on its own thread, and is then not playable.
+        if (!found(name)) return nullptr;
         log.push_back("open movie " + name.path.substr(name.path.rfind('/') + 1));
         if (!movieOpens) return nullptr;
         return std::make_unique<Movie>(*this);
+    }
+    static bool found(const MediaName& name) {
+        std::optional<ArchiveEntryRef> entry;
+        return !name.lookUp || archiveLocateIn(name.archiveName, name.path.c_str(), entry) != 0;
     }
     size_t count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
 };

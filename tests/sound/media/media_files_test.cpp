@@ -72,6 +72,10 @@ TEST_F(MediaFiles, MusicFromAFilePlaysThroughTheMixer) {
     ASSERT_NE(musicWindow(), nullptr);
     EXPECT_EQ(musicWindow()->lengthMs(), 0);
     EXPECT_EQ(soundTables().musicLoopEnd > 0.0, true);
+    // Nor does a name found nowhere.
+    playMusic(missing(), 0);
+    ASSERT_NE(musicWindow(), nullptr);
+    EXPECT_EQ(musicWindow()->lengthMs(), 0);
 }
 
 TEST_F(MediaFiles, AClipGivesItsSizeLengthAndThePictureDueAtEachTime) {
@@ -154,8 +158,10 @@ TEST_F(MediaFiles, ArchiveEntriesPlayFromMemory) {
 
     playMusic(RtString("archived_song.wav"), 1);
     ASSERT_NE(musicWindow(), nullptr);
-    // The music's own thread unpacks the entry: the program's fetched nothing.
+    // The music's own thread looks the name up and unpacks the entry: the
+    // program's read nothing of the archive, not even its directory.
     EXPECT_EQ(mediaArchive()->lastBlock, nullptr);
+    EXPECT_FALSE(mediaArchive()->index.has_value());
     EXPECT_NEAR(musicWindow()->lengthMs(), 750, 2);
     // A damaged entry plays nothing, as a file that does not decode.
     std::optional<ArchiveEntryRef> entry;
