@@ -133,7 +133,7 @@ bool NetSession::mayCarry(int32_t from, int32_t to) {
     // The host relays only what one of this program's own players sends.
     bool ownSender = false;
     for (const PlayerNode& player : localPlayers) ownSender = ownSender || player.record.id == from;
-    if (!ownSender || !assignedId(from)) return false;
+    if (!ownSender || !assignedId(from) || removedPlayers.count(static_cast<uint16_t>(to)) != 0) return false;
     // Only the host knows who is in the session: a guest's message to a player
     // who left is dropped there.
     if (to == 0 || listenSocket == -1) return true;
@@ -173,6 +173,7 @@ void NetSession::forgetPlayer(uint16_t playerId) {
                                [&](const PlayerNode& node) { return node.record.id == playerId; });
     if (player == localPlayers.end()) return;
     localPlayers.erase(player);
+    removedPlayers.insert(playerId);
     // The next question registers a new query player.
     if (ownPlayerId == playerId) ownPlayerId = 0;
     // The host knows at once; its thread then finds the leave of a player it no longer holds.

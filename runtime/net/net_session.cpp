@@ -116,6 +116,7 @@ void NetSession::clearLists() {
     localPlayers.clear();
     hostPlayers.clear();
     leftNotes.clear();
+    removedPlayers.clear();
     replies.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>  // Required for: fixed-width fields
 #include <deque>    // Required for: std::deque
 #include <list>     // Required for: std::list
+#include <set>      // Required for: std::set
 #include <string>   // Required for: std::string
 #include <vector>   // Required for: std::vector
 
@@ -145,6 +146,9 @@ public:
     uint8_t acceptFlag KRV_GUARDED_BY(mutex) = 1;
     std::deque<NetMessage> replies KRV_GUARDED_BY(mutex);
     std::deque<uint16_t> leftNotes KRV_GUARDED_BY(mutex);
+    // Ids of this program's players it removed, until one of its new players
+    // gets the id again: sends to them give 0 (a guest knows no other leaves).
+    std::set<uint16_t> removedPlayers KRV_GUARDED_BY(mutex);
     uint8_t awaitedAnswer KRV_GUARDED_BY(mutex) = 0;      // the type of the answer a command waits for
     uint8_t lateRegistrations KRV_GUARDED_BY(mutex) = 0;  // see kNetLateRegistrations
     bool holdsSocketLayer KRV_GUARDED_BY(mutex) = false;  // the one reference the session takes

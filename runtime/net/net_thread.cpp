@@ -179,6 +179,7 @@ private:
             for (PlayerNode& player : session_.localPlayers) {
                 if (player.record.id != kPlayerIdAwaiting) continue;
                 player.record.id = header.to;
+                session_.removedPlayers.erase(header.to);
                 return true;
             }
             // Only a registration whose wait gave up is still owed an id;

@@ -459,6 +459,7 @@ TEST_F(JoinedSession, ARemovedPlayerIsForgottenAndANewOneWithItsIdReadsOnlyItsOw
         EXPECT_EQ(leave.header.type, kNetMessagePlayerLeft);
         EXPECT_EQ(leave.header.from, player);
         EXPECT_EQ(session.sendMessage(player, 0, RtString("from the gone")), 0);
+        EXPECT_EQ(session.sendMessage(101, player, RtString("to the gone")), 0);
         EXPECT_STREQ(session.takeMessage(player).data, "");
         EXPECT_EQ(players(), held - 1);
 
@@ -469,6 +470,8 @@ TEST_F(JoinedSession, ARemovedPlayerIsForgottenAndANewOneWithItsIdReadsOnlyItsOw
         registering.join();
         ASSERT_EQ(again, player);
         EXPECT_EQ(players(), held);
+        EXPECT_EQ(session.sendMessage(101, player, RtString("to the new")), 1);
+        EXPECT_EQ(host.readFrame().header.type, kNetMessagePlayer);
     }
     host.send(kNetMessagePlayer, player, 7, {'n', 'e', 'w'});
     host.send(kNetMessagePlayer, 101, 7, {'s', 'y', 'n', 'c'});
