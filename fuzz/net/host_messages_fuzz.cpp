@@ -1,8 +1,9 @@
 // What clients send the host, from arbitrary bytes: each piece goes to one of
 // three connections (the piece's first byte picks which and how long it is).
 // Whatever comes, no connection holds more players than it may, no two
-// players share an id, every id is one the host hands out, and a connection
-// that floods is forgotten with all its players.
+// players share an id, every id is one the host hands out, a player message
+// goes only to players the host holds, and a connection that floods is
+// forgotten with all its players.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         readers[connection].feed(data + at + 1, length, messages);
         at += 1 + length;
         for (const NetMessage& message : messages) {
+            for (const RelayTarget& target : hostRelayTargets(session, connection, message)) {
+                bool held = false;
+                for (const HostPlayer& player : session.hostPlayers) {
+                    held = held || (player.record.id == target.id && player.connection == target.connection);
+                }
+                if (!held) abort();
+            }
             if (hostHandleMessage(session, connection, message, outbox)) continue;
             hostForgetConnection(session, connection);
             readers[connection] = NetMessageReader();

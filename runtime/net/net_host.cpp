@@ -63,20 +63,6 @@ bool registerClientPlayer(NetSession& session, int32_t connection, const NetMess
     return true;
 }
 
-void relayPlayerMessage(NetSession& session, const NetMessage& message, NetOutbox& outbox)
-    KRV_REQUIRES(session.mutex) {
-    const bool everyone = message.header.to == kPlayerIdEveryone;
-    for (const HostPlayer& player : session.hostPlayers) {
-        const uint16_t id = player.record.id;
-        bool addressed = everyone ? player.record.query == 0 && id != message.header.from : id == message.header.to;
-        if (!addressed) continue;
-        NetMessageHeader header = message.header;
-        header.to = id;
-        outbox.emplace_back(player.connection, frameMessage(header, message.payload.data(), message.payload.size()));
-        if (!everyone) return;
-    }
-}
-
 void removeHostPlayers(NetSession& session, bool (*matches)(const HostPlayer&, int32_t), int32_t key)
     KRV_REQUIRES(session.mutex) {
     for (auto it = session.hostPlayers.begin(); it != session.hostPlayers.end();) {
@@ -138,6 +124,14 @@ void answerRequest(NetSession& session, int32_t connection, const NetMessage& me
     }
 }
 
+// Whether the player came through the connection.
+bool speaksFor(const NetSession& session, int32_t connection, uint16_t playerId) KRV_REQUIRES(session.mutex) {
+    for (const HostPlayer& player : session.hostPlayers) {
+        if (player.record.id == playerId && player.connection == connection) return true;
+    }
+    return false;
+}
+
 bool playerOf(const HostPlayer& player, int32_t connection) { return player.connection == connection; }
 
 bool playerWithId(const HostPlayer& player, int32_t id) { return player.record.id == id; }
@@ -149,19 +143,27 @@ bool hostHandleMessage(NetSession& session, int32_t connection, const NetMessage
         return message.header.to != 0 || registerClientPlayer(session, connection, message, outbox);
     }
     const uint16_t from = message.header.from;
-    bool own = false;
-    for (const HostPlayer& player : session.hostPlayers) {
-        own = own || (player.record.id == from && player.connection == connection);
-    }
-    if (!own) return true;
-    if (message.header.type == kNetMessagePlayer) {
-        relayPlayerMessage(session, message, outbox);
-    } else if (message.header.to == 0 && message.header.type == kNetMessagePlayerLeft) {
+    if (message.header.type == kNetMessagePlayer || !speaksFor(session, connection, from)) return true;
+    if (message.header.to == 0 && message.header.type == kNetMessagePlayerLeft) {
         hostRemovePlayer(session, from);
     } else if (message.header.to == 0) {
         answerRequest(session, connection, message, outbox);
     }
     return true;
+}
+
+std::vector<RelayTarget> hostRelayTargets(const NetSession& session, int32_t connection, const NetMessage& message) {
+    std::vector<RelayTarget> targets;
+    if (message.header.type != kNetMessagePlayer || !speaksFor(session, connection, message.header.from)) return targets;
+    const bool everyone = message.header.to == kPlayerIdEveryone;
+    for (const HostPlayer& player : session.hostPlayers) {
+        const uint16_t id = player.record.id;
+        const bool addressed = everyone ? player.record.query == 0 && id != message.header.from : id == message.header.to;
+        if (!addressed) continue;
+        targets.push_back({player.connection, id});
+        if (!everyone) break;
+    }
+    return targets;
 }
 
 std::size_t hostPlayersOf(const NetSession& session, int32_t connection) {

@@ -46,6 +46,7 @@ uint16_t NetSession::registerPlayer(const char* name, std::size_t length) {
         if (listenSocket != -1 && acceptFlag == 0) return 0;
         PlayerNode player;
         player.record.id = kPlayerIdQueued;
+        player.lookedAtMs = millisNow();
         player.record.query = name == nullptr ? 1 : 0;
         if (name == nullptr) {
             setPlayerName(player.record, "query", 5);
@@ -145,14 +146,19 @@ bool NetSession::mayCarry(int32_t from, int32_t to) {
 
 RtString NetSession::takeMessage(int32_t playerId) {
     NetMessage message;
+    bool madeRoom = false;
     {
         RuntimeLock lock(mutex);
         for (PlayerNode& player : localPlayers) {
             if (player.record.id != playerId) continue;
+            player.lookedAtMs = millisNow();
+            madeRoom = !player.inbox.hasRoom();
             if (!player.inbox.pop(message)) return RtString();
             break;
         }
     }
+    // Messages to it may be waiting for this room.
+    if (madeRoom) wake.raise();
     return RtString(reinterpret_cast<const char*>(message.payload.data()),
                     static_cast<uint32_t>(message.payload.size()));
 }

@@ -72,6 +72,14 @@ struct NetTimings {
     // A client that answers and acknowledges everything, yet takes nothing
     // this long, has stopped reading, and the host drops it.
     int readerStallMs = 5000;
+    // A client that keeps another's messages waiting for room this long,
+    // and took less than 32 KiB a second of its queue in that time, has
+    // fallen too far behind, and the host drops it.
+    int behindLimitMs = 5000;
+    // A player that took a message (or looked for one) this recently reads:
+    // while its inbox is full, what comes for it waits and the connection is
+    // not read. One that has not looked for longer loses the newest instead.
+    int readingPlayerMs = 1000;
     int connectTimeoutMs = 5000;  // joining a host
     // A client that has registered no player this long after connecting is
     // closed; a session's guest registers at once.
@@ -82,6 +90,9 @@ struct NetTimings {
 struct PlayerNode {
     PlayerRecord record;
     PlayerInbox inbox;
+    // When the program last looked for its messages (or registered it): a
+    // player that looks often has messages to it wait for room, not dropped.
+    int64_t lookedAtMs = 0;
 };
 
 // On the host: a player of some peer, and the connection it came through.

@@ -2,10 +2,13 @@
 // the program wakes it, reads every connection into its own reassembly
 // buffer, serves the host's side and hands answers and player messages to
 // the program's thread. No write waits: each client has its own outgoing
-// queue, so a slow or unreachable peer holds up no one else. A pass reads a
-// bounded amount in all, so a flood delays the program's questions by no
-// more than one short pass.
+// queue, in which every sending address has a share. A sender whose share
+// is taken is not read until there is room, so TCP slows it down; what was
+// read is never dropped for want of room. A pass reads a bounded amount in
+// all, so a flood delays the program's questions by no more than one short
+// pass.
 #include <algorithm>  // Required for: std::min
+#include <deque>      // Required for: std::deque
 #include <map>        // Required for: std::map
 #include <string>     // Required for: std::string
 #include <vector>     // Required for: std::vector
@@ -15,26 +18,47 @@
 #include "runtime/net/net_session.h"
 #include "runtime/net/note_limiter.h"
 #include "runtime/net/reader_stall.h"
+#include "runtime/net/relay_queue.h"
 #include "runtime/net/socket_table.h"
 #include "runtime/platform/clock.h"
 
 namespace {
 
 // What the clients may send in one pass, shared by those with something to
-// read, each given at least the floor; the host's connection to its own
-// program is read whole. A guest reads at most a round's worth from its host.
+// read, each given at least the floor and at most the ceiling, which the
+// host's connection to its own program is given whole: what one reads waits
+// while it has no room, so that is bounded too. A guest reads at most a
+// round's worth from its host.
 constexpr int kReadPerPass = 1024 * 1024;
 constexpr int kReadPerClientFloor = 16 * 1024;
+constexpr int kReadPerClientCeiling = 256 * 1024;
 constexpr int kReadPerRound = 256 * 1024;
 constexpr int kAcceptsPerRound = 32;
 constexpr int kSilenceLookMs = 500;
+// A client that keeps others' messages waiting must take at least this many
+// bytes a second (256 kbit/s) to stay; a slow link that keeps up with what
+// the game sends is not cut because someone floods it.
+constexpr std::size_t kSlowestTakeBytesPerSecond = 32 * 1024;
+// The share of the host's own program in a client's queue, kept apart
+// from every address.
+constexpr RelayQueue::Sender kOwnSender = RelayQueue::Sender{1} << 32;
+// What an answer to a request takes at most in the asker's queue.
+constexpr std::size_t kAnswerRoom = kNetMessageHeaderSize + kPlayerNameSize;
 
 int64_t millisNow() { return static_cast<int64_t>(platform::monotonicNanos() / 1000000); }
 
 struct Connection {
     int32_t socket = -1;
     NetMessageReader reader;
-    OutgoingQueue out;         // a client's; the host connection's is the session's
+    RelayQueue out;            // a client's; the host connection's is the session's
+    // Read but not yet handled for want of room, oldest first; the
+    // connection is not read again until they are gone.
+    std::deque<NetMessage> held;
+    // While it keeps a sender waiting for room: since when, and what it has
+    // taken since then.
+    int64_t holdingBackSinceMs = -1;
+    std::size_t takenWhileHoldingBack = 0;
+    bool holdsBack = false;    // found so in this pass
     int64_t progressAtMs = 0;  // when `out` last sent a byte or was empty
     ReaderStallWatch readerStall;
     bool readable = true;      // what the last wait found
@@ -44,12 +68,14 @@ struct Connection {
     uint32_t address = 0;      // the peer's IP, host order
     int64_t acceptedAtMs = 0;
     bool registered = false;   // a player of it has been registered
+
+    RelayQueue::Sender sender() const { return own ? kOwnSender : address; }
 };
 
 enum class Pumped { Open, Closed };
 
 // Kinds of log notes, for their rate limit.
-enum NoteKind : int { kNoteInboxFull, kNoteReadsAgain, kNoteOwnQueueFull, kNoteGuestDropped };
+enum NoteKind : int { kNoteInboxFull, kNoteReadsAgain, kNoteGuestDropped };
 
 // Reads what is waiting into the connection's reader, at most `limit` bytes
 // (negative: all). Closed for an end, an error or a stream that broke the
@@ -70,8 +96,9 @@ std::string addressText(uint32_t address) {
            std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
 
-bool isIn(const std::vector<int32_t>& sockets, int32_t socket) {
-    return std::find(sockets.begin(), sockets.end(), socket) != sockets.end();
+template <class T>
+bool isIn(const std::vector<T>& items, T item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
 }
 
 class NetworkThread {
@@ -101,7 +128,7 @@ public:
             }
             // What the host relays to its own players is on its connection
             // already: read it now rather than after another wait.
-            if ((server_.readable || relayed) && !readServer()) break;
+            if ((server_.readable || relayed || !server_.held.empty()) && !readServer()) break;
             if (listenSocket_ < 0 && silent(server_)) {
                 appendErrorLog("Session: the host answered nothing for too long; the session ended");
                 break;
@@ -132,22 +159,41 @@ private:
         return true;
     }
 
-    // Messages from the host. False when the host closed the connection.
+    // Messages from the host, read while none waits for a player's room.
+    // False when the host closed the connection.
     bool readServer() {
-        std::vector<NetMessage> messages;
-        Pumped state = pump(server_, buffer_, messages, kReadPerRound);
-        takeFromHost(messages);
+        Pumped state = Pumped::Open;
+        if (server_.held.empty()) {
+            std::vector<NetMessage> messages;
+            state = pump(server_, buffer_, messages, kReadPerRound);
+            for (NetMessage& message : messages) server_.held.push_back(std::move(message));
+        }
+        takeFromHost(server_.held);
         return state == Pumped::Open;
     }
 
-    // What came from the host (on the host: from its own thread).
-    void takeFromHost(std::vector<NetMessage>& messages) {
+    // What came from the host (on the host: from its own thread). A message
+    // to a player that reads but whose inbox is full stays, and so does every
+    // later one to that player; the rest are taken.
+    void takeFromHost(std::deque<NetMessage>& messages) {
         if (messages.empty()) return;
         std::vector<uint16_t> unclaimed;
         bool answered = false;
+        serverRetryAtMs_ = -1;
         {
             RuntimeLock lock(session_.mutex);
-            for (NetMessage& message : messages) answered = takeOneFromHost(message, unclaimed) || answered;
+            std::vector<uint16_t> waiting;
+            const int64_t now = millisNow();
+            for (auto it = messages.begin(); it != messages.end();) {
+                const uint16_t to = it->header.type == kNetMessagePlayer ? it->header.to : 0;
+                if (to != 0 && (isIn(waiting, to) || mustWait(to, now))) {
+                    if (!isIn(waiting, to)) waiting.push_back(to);
+                    ++it;
+                    continue;
+                }
+                answered = takeOneFromHost(*it, unclaimed) || answered;
+                it = messages.erase(it);
+            }
         }
         if (answered) session_.answered.raise();
         // A registration answered after its wait gave up would stay in the
@@ -158,6 +204,19 @@ private:
             header.from = id;
             session_.queueOnConnection(frameMessage(header, nullptr, 0));
         }
+    }
+
+    // Whether a message to that local player has to wait: its inbox is full
+    // and it has looked for messages lately. Sets when to look again.
+    bool mustWait(uint16_t playerId, int64_t now) KRV_REQUIRES(session_.mutex) {
+        for (const PlayerNode& player : session_.localPlayers) {
+            if (player.record.id != playerId) continue;
+            const int64_t until = player.lookedAtMs + session_.timings.readingPlayerMs;
+            if (player.inbox.hasRoom() || until <= now) return false;
+            serverRetryAtMs_ = serverRetryAtMs_ < 0 ? until : std::min(serverRetryAtMs_, until);
+            return true;
+        }
+        return false;
     }
 
     // Only the connection to the host carries answers, and an answer counts
@@ -338,9 +397,9 @@ private:
         return nullptr;
     }
 
-    // Reads every ready client and answers or relays what came, each
-    // client's replies written before the next client is read. True when
-    // anything was sent.
+    // Reads every ready client that holds nothing back, and answers or
+    // relays what came while there is room for it, each client's replies
+    // written before the next client is read. True when anything was sent.
     bool serveClients() {
         std::vector<int32_t> closed;
         // Why a guest went is logged: the game's players only see it gone.
@@ -352,51 +411,28 @@ private:
                      "Session: the guest at " + addressText(connection.address) + " " + why);
             }
         };
-        bool sentAny = false;
         const int64_t now = millisNow();
         const int readLimit = readPerClient();
+        for (Connection& connection : clients_) connection.holdsBack = false;
+        bool sentAny = writeQueues(closed, drop, now);
         for (Connection& connection : clients_) {
-            if (!connection.readable) continue;
-            std::vector<NetMessage> messages;
-            if (pump(connection, buffer_, messages, connection.own ? -1 : readLimit) == Pumped::Closed) {
-                drop(connection, nullptr);
-            }
-            if (messages.empty()) continue;
-            NetOutbox outbox;
-            {
-                RuntimeLock lock(session_.mutex);
-                for (const NetMessage& message : messages) {
-                    if (hostHandleMessage(session_, connection.socket, message, outbox)) continue;
-                    drop(connection, "registered too many players and was dropped");
-                    break;
+            if (isIn(closed, connection.socket)) continue;
+            if (connection.held.empty() && connection.readable) {
+                std::vector<NetMessage> messages;
+                if (pump(connection, buffer_, messages, connection.own ? kReadPerClientCeiling : readLimit) ==
+                    Pumped::Closed) {
+                    drop(connection, nullptr);
                 }
-                connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
+                for (NetMessage& message : messages) connection.held.push_back(std::move(message));
             }
-            std::vector<NetMessage> ownAnswers;
-            for (auto& [socket, frame] : outbox) {
-                Connection* target = client(socket);
-                if (target == nullptr || isIn(closed, socket)) continue;
-                if (target->own && isAnswer(frame)) {
-                    ownAnswers.push_back(messageOf(frame));
-                } else if (target->own && target->out.pending() + frame.size() > kNetBacklogLimit) {
-                    // The host's own players fall behind: what comes past the
-                    // bound is dropped, not the host's connection to itself.
-                    note({static_cast<uint32_t>(connection.socket), kNoteOwnQueueFull},
-                         "Session: the host's players fall behind; messages to them from " +
-                             sender(connection) + " are dropped");
-                } else {
-                    if (target->out.empty()) target->progressAtMs = now;
-                    target->out.append(frame);
-                }
-            }
-            // The host's own program has its answers at once, not behind the
-            // messages relayed to its players.
-            takeFromHost(ownAnswers);
+            if (connection.held.empty()) continue;
+            handleHeld(connection, closed, drop, now);
             sentAny = writeQueues(closed, drop, now) || sentAny;
         }
-        sentAny = writeQueues(closed, drop, now) || sentAny;
         for (Connection& connection : clients_) {
-            if (connection.own || connection.out.empty() || isIn(closed, connection.socket)) continue;
+            if (connection.own || isIn(closed, connection.socket)) continue;
+            watchHoldingBack(connection, now);
+            if (connection.out.empty()) continue;
             if (const char* why = outOfBounds(connection, now)) drop(connection, why);
         }
         for (const Connection& connection : clients_) {
@@ -404,14 +440,109 @@ private:
             if (silent(connection)) drop(connection, "answered nothing for too long and was dropped");
         }
         for (int32_t socket : closed) dropClient(socket);
+        // Room made or a client gone may let a waiting sender on at once.
+        retryAtOnce_ = (sentAny || !closed.empty()) && holdsAny();
         return sentAny;
+    }
+
+    bool holdsAny() const {
+        for (const Connection& connection : clients_) {
+            if (!connection.held.empty()) return true;
+        }
+        return false;
+    }
+
+    // Handles the connection's waiting messages in order while each has room
+    // in every queue it goes to; a message without room, and all behind it,
+    // wait for the next pass. Room is looked at before any copy is made.
+    template <class Drop>
+    void handleHeld(Connection& connection, const std::vector<int32_t>& closed, Drop& drop, int64_t now) {
+        std::deque<NetMessage> ownAnswers;
+        {
+            RuntimeLock lock(session_.mutex);
+            while (!connection.held.empty()) {
+                const NetMessage& message = connection.held.front();
+                if (message.header.type == kNetMessagePlayer) {
+                    if (!relay(connection, message, closed, now)) break;
+                } else {
+                    // Answers go to the asker's own queue, within its share.
+                    if (!connection.own && !connection.out.hasRoom(connection.sender(), kAnswerRoom)) {
+                        connection.holdsBack = true;
+                        break;
+                    }
+                    NetOutbox outbox;
+                    if (!hostHandleMessage(session_, connection.socket, message, outbox)) {
+                        drop(connection, "registered too many players and was dropped");
+                        connection.held.clear();
+                        break;
+                    }
+                    for (auto& [socket, frame] : outbox) {
+                        if (connection.own && isAnswer(frame)) {
+                            // The host's own program has its answers at once,
+                            // not behind the messages relayed to its players.
+                            ownAnswers.push_back(messageOf(frame));
+                        } else {
+                            enqueue(connection, frame, connection.sender(), now);
+                        }
+                    }
+                }
+                connection.held.pop_front();
+            }
+            connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
+        }
+        takeFromHost(ownAnswers);
+    }
+
+    // Relays a player message when every queue it goes to has room for it
+    // from this sender; else marks those that keep it waiting. False when it
+    // has to wait.
+    bool relay(const Connection& from, const NetMessage& message, const std::vector<int32_t>& closed, int64_t now)
+        KRV_REQUIRES(session_.mutex) {
+        const std::vector<RelayTarget> targets = hostRelayTargets(session_, from.socket, message);
+        const std::size_t frameSize = kNetMessageHeaderSize + message.payload.size();
+        std::map<Connection*, std::size_t> bytes;
+        for (const RelayTarget& target : targets) {
+            Connection* to = client(target.connection);
+            if (to != nullptr && !isIn(closed, to->socket)) bytes[to] += frameSize;
+        }
+        bool room = true;
+        for (auto& [to, count] : bytes) {
+            if (to->out.hasRoom(from.sender(), count)) continue;
+            to->holdsBack = true;
+            room = false;
+        }
+        if (!room) return false;
+        for (const RelayTarget& target : targets) {
+            Connection* to = client(target.connection);
+            if (to == nullptr || isIn(closed, to->socket)) continue;
+            NetMessageHeader header = message.header;
+            header.to = target.id;
+            enqueue(*to, frameMessage(header, message.payload.data(), message.payload.size()), from.sender(), now);
+        }
+        return true;
+    }
+
+    static void enqueue(Connection& to, const std::vector<uint8_t>& frame, RelayQueue::Sender sender, int64_t now) {
+        if (to.out.empty()) to.progressAtMs = now;
+        to.out.append(frame, sender);
+    }
+
+    // Starts or ends the time a client keeps a sender waiting.
+    static void watchHoldingBack(Connection& connection, int64_t now) {
+        if (!connection.holdsBack) {
+            connection.holdingBackSinceMs = -1;
+        } else if (connection.holdingBackSinceMs < 0) {
+            connection.holdingBackSinceMs = now;
+            connection.takenWhileHoldingBack = 0;
+        }
     }
 
     // Each ready client's share of a pass.
     int readPerClient() const {
         int ready = 0;
         for (const Connection& connection : clients_) ready += connection.readable && !connection.own ? 1 : 0;
-        return ready == 0 ? kReadPerPass : std::max(kReadPerClientFloor, kReadPerPass / ready);
+        return ready == 0 ? kReadPerClientCeiling
+                          : std::clamp(kReadPerPass / ready, kReadPerClientFloor, kReadPerClientCeiling);
     }
 
     static bool isAnswer(const std::vector<uint8_t>& frame) {
@@ -429,13 +560,13 @@ private:
         return connection.own ? std::string("the host's own players") : "the guest at " + addressText(connection.address);
     }
 
-    // A peer this far behind, one that acknowledges everything but reads
-    // nothing, or one silent for the stall limit is dropped; the others go
-    // on. A peer beyond a broken link keeps its place until that limit.
-    // Why the connection is to go, or null.
+    // A peer that keeps others waiting while it takes too little, one that
+    // acknowledges everything but reads nothing, or one silent for the stall
+    // limit is dropped; the others go on. A peer beyond a broken link keeps
+    // its place until that limit. Why the connection is to go, or null.
     const char* outOfBounds(Connection& connection, int64_t now) const {
         const int64_t stalled = now - connection.progressAtMs;
-        if (connection.out.pending() > kNetBacklogLimit) return "fell too far behind and was dropped";
+        if (fellBehind(connection, now)) return "fell too far behind and was dropped";
         if (stalled >= session_.timings.stallLimitMs) return "took nothing for too long and was dropped";
         // A queue that moved within the last look is not stalled; only then is the socket asked.
         const bool readsNothing = stalled >= kSilenceLookMs &&
@@ -444,6 +575,18 @@ private:
             return "stopped reading and was dropped";
         }
         return nullptr;
+    }
+
+    // Whether a client that has kept a sender waiting for the limit took
+    // less than the slowest rate in that time; if not, its next look starts.
+    bool fellBehind(Connection& connection, int64_t now) const {
+        const int64_t holding = now - connection.holdingBackSinceMs;
+        if (connection.holdingBackSinceMs < 0 || holding < session_.timings.behindLimitMs) return false;
+        const auto least = static_cast<std::size_t>(holding) * kSlowestTakeBytesPerSecond / 1000;
+        if (connection.takenWhileHoldingBack < least) return true;
+        connection.holdingBackSinceMs = now;
+        connection.takenWhileHoldingBack = 0;
+        return false;
     }
 
     // A peer that answered none of the probes of an idle connection.
@@ -470,6 +613,7 @@ private:
             if (sent < 0) drop(connection, "could not be written to and was dropped");
             if (sent <= 0) continue;
             connection.progressAtMs = now;
+            connection.takenWhileHoldingBack += static_cast<std::size_t>(sent);
             connection.readerStall.progressed();
             sentAny = true;
         }
@@ -494,7 +638,8 @@ private:
     // connection waiting.
     bool waitForWork(int serverWaitMs) {
         std::vector<SockWait> waits;
-        waits.push_back({server_.socket, true, serverWaitMs >= 0, false, false});
+        // Messages that wait for a player's room are taken before more are read.
+        waits.push_back({server_.socket, server_.held.empty(), serverWaitMs >= 0, false, false});
         const bool listening = listenSocket_ >= 0 && accepting();
         if (listening) waits.push_back({listenSocket_, true, false, false, false});
         int timeoutMs = serverWaitMs;
@@ -506,13 +651,17 @@ private:
         // Peers are looked at for silence twice a second.
         if (listenSocket_ < 0) lookBy(now + kSilenceLookMs);
         if (noteLimiter_.nextDueMs() >= 0) lookBy(noteLimiter_.nextDueMs());
+        if (retryAtOnce_) timeoutMs = 0;
+        if (!server_.held.empty() && serverRetryAtMs_ >= 0) lookBy(serverRetryAtMs_);
         for (const Connection& connection : clients_) {
             bool sending = !connection.out.empty();
-            waits.push_back({connection.socket, true, sending, false, false});
+            // One with messages waiting for room is read once they are gone.
+            waits.push_back({connection.socket, connection.held.empty(), sending, false, false});
             if (connection.own) continue;
             lookBy(now + kSilenceLookMs);
             if (!connection.registered) lookBy(connection.acceptedAtMs + session_.timings.registrationLimitMs);
             if (sending) lookBy(nextLook(connection, now));
+            if (connection.holdingBackSinceMs >= 0) lookBy(connection.holdingBackSinceMs + session_.timings.behindLimitMs);
         }
         sockWaitEvents(waits.data(), waits.size(), session_.wake, timeoutMs);
         server_.readable = waits[0].readable;
@@ -544,6 +693,8 @@ private:
     int32_t listenSocket_ = -1;
     uint16_t ownPort_ = 0;  // the local port of the host's connection to itself
     std::vector<Connection> clients_;
+    bool retryAtOnce_ = false;  // a waiting sender may have room now
+    int64_t serverRetryAtMs_ = -1;  // when a message from the host waiting for a player goes anyway
     std::vector<uint8_t> buffer_;
     NoteLimiter noteLimiter_;
     std::vector<std::string> notes_;  // to write once no lock is held

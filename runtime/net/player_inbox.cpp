@@ -16,6 +16,10 @@ PlayerInbox::Pushed PlayerInbox::push(NetMessage message) {
     return Pushed::Queued;
 }
 
+bool PlayerInbox::hasRoom() const {
+    return messages_.size() < kNetInboxMessages && bytes_ + kNetPayloadLimit <= kNetInboxBytes;
+}
+
 bool PlayerInbox::pop(NetMessage& message) {
     if (messages_.empty()) return false;
     message = std::move(messages_.front());

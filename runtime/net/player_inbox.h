@@ -21,6 +21,8 @@ public:
     // The oldest message; false when there is none.
     bool pop(NetMessage& message);
     std::size_t size() const { return messages_.size(); }
+    // Whether a message of the longest payload would be queued.
+    bool hasRoom() const;
     // Dropped since the inbox last queued a message: 1 marks the first drop
     // of a run, and a queued message ends the run.
     uint32_t droppedRun() const { return droppedRun_; }

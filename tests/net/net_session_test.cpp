@@ -152,41 +152,46 @@ TEST_F(HostedSession, ABrokenOrVanishedClientLosesAllItsPlayersAndNoOneElseIsHel
     EXPECT_NE(connectPlayer(late, "Late"), 0);
 }
 
-TEST_F(HostedSession, APeerThatStopsReadingHoldsUpNoOneAndIsDroppedOnceFarBehind) {
-    // Limits far beyond the test: only the backlog bound may end the stalled peer.
+TEST_F(HostedSession, APeerThatStopsReadingHoldsUpOnlyWhatIsSentToItAndIsDroppedOnceFarBehind) {
+    // Limits far beyond the test: only falling behind may end the stalled peer.
     LogFolder log;
     session.end();
     session.timings.stallLimitMs = 600000;
     session.timings.readerStallMs = 600000;
     session.timings.sendWaitMs = 600000;
+    session.timings.behindLimitMs = 300;
     ASSERT_EQ(session.host(port), 1);
     RawPeer reader;
     RawPeer stalled;
+    RawPeer witness;
     uint16_t readerId = connectPlayer(reader, "Reader");
     uint16_t stalledId = connectPlayer(stalled, "Stalled");
+    uint16_t witnessId = connectPlayer(witness, "Witness");
     ASSERT_NE(readerId, 0);
     ASSERT_NE(stalledId, 0);
+    ASSERT_NE(witnessId, 0);
     std::vector<uint8_t> text(kNetPayloadLimit, 'z');
-    // Fill the stalled peer's buffers and then its queue on the host. Every
-    // request of the reader and of the host's own program is answered on the
-    // way, while the host has bytes for the stalled peer it cannot send.
-    bool dropped = false;
-    for (int burst = 0; burst < 1000 && !dropped; ++burst) {
+    // The reader fills the stalled peer's buffers and then its share of the
+    // queue on the host, which then reads the reader no more. The host's own
+    // program and the other guests are answered all the while.
+    int count = 3;
+    for (int burst = 0; burst < 1000 && count == 3; ++burst) {
         for (int i = 0; i < 64; ++i) reader.send(kNetMessagePlayer, stalledId, readerId, text);
-        reader.send(kNetRequestIdAt, 0, readerId, {1, 0});
-        NetMessage answer = reader.readFrame();
+        if (burst % 16 != 0) continue;
+        witness.send(kNetRequestIdAt, 0, witnessId, {1, 0});
+        NetMessage answer = witness.readFrame();
         ASSERT_EQ(answer.header.type, kNetRequestIdAt) << "burst " << burst;
-        dropped = answer.payload == std::vector<uint8_t>{0, 0};
-        if (burst % 16 == 0) {
-            // The host may drop the stalled peer between the two questions.
-            const int32_t count = session.playerCount();
-            ASSERT_TRUE(count == 1 || (count == 2 && !dropped)) << "burst " << burst << ": " << count;
-        }
+        count = session.playerCount();
+        ASSERT_TRUE(count == 3 || count == 2) << "burst " << burst << ": " << count;
     }
-    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(eventually([&] { return session.playerCount() == 2; }));
     EXPECT_TRUE(stalled.seesEnd());
     EXPECT_EQ(takeLeftNotes(session), std::vector<int32_t>{stalledId});
     EXPECT_EQ(log.text(), "Session: the guest at 127.0.0.1 fell too far behind and was dropped\r\n");
+    // What the reader sent it is gone with it, and the reader is read again.
+    reader.send(kNetRequestIdAt, 0, readerId, {1, 0});
+    NetMessage answer = reader.readFrame();
+    EXPECT_EQ(answer.header.type, kNetRequestIdAt);
 }
 
 TEST_F(HostedSession, AConnectionFloodingRegistrationsIsDroppedAndOthersStillJoin) {
@@ -490,6 +495,8 @@ TEST_F(JoinedSession, AnUnreadPlayerKeepsItsOldestMessagesAndTheLogSaysWhatWasDr
     constexpr std::size_t kExtra = 50;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
+        // The program has not looked for the player's messages for a while.
+        platform::sleepMillis(session.timings.readingPlayerMs);
         for (std::size_t n = 0; n < c.kept + kExtra; ++n) {
             std::string text = std::to_string(n);
             text.resize(c.size, '.');
@@ -516,6 +523,35 @@ TEST_F(JoinedSession, AnUnreadPlayerKeepsItsOldestMessagesAndTheLogSaysWhatWasDr
         "Session: player 102 reads again; " + std::to_string(kExtra) + " messages to it were dropped\r\n";
     EXPECT_NE(all.find(dropping + missed), std::string::npos) << all;
     EXPECT_NE(all.rfind(missed), all.find(missed)) << all;  // once per case
+}
+
+TEST_F(JoinedSession, APlayerThatReadsLosesNoMessageWhileItsInboxIsFull) {
+    LogFolder log;
+    constexpr std::size_t kExtra = 50;
+    for (std::size_t n = 0; n < kNetInboxMessages + kExtra; ++n) {
+        const std::string text = std::to_string(n);
+        host.send(kNetMessagePlayer, player, 7, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    host.send(kNetMessagePlayer, 101, 7, {'e', 'n', 'd'});  // to the query player, after all the others
+    // Everything has come before the program looks: the last is there.
+    ASSERT_TRUE(eventually([&] {
+        RuntimeLock lock(session.mutex);
+        for (const PlayerNode& node : session.localPlayers) {
+            if (node.record.id == 101) return node.inbox.size() == 1;
+        }
+        return false;
+    }));
+    // The program looks for the player's messages every frame, as a game does.
+    std::size_t taken = 0;
+    EXPECT_TRUE(eventually([&] {
+        for (RtString text = session.takeMessage(player); text.length != 0; text = session.takeMessage(player)) {
+            EXPECT_EQ(std::stoul(text.data), taken);
+            ++taken;
+        }
+        return taken == kNetInboxMessages + kExtra;
+    })) << taken;
+    EXPECT_TRUE(eventually([&] { return std::string(session.takeMessage(101).data) == "end"; }));
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(JoinedSession, TheEndWaitsForNoRoomForItsLeaveMessages) {

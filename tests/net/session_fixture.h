@@ -20,6 +20,7 @@
 #include "runtime/platform/clock.h"
 #include "runtime/platform/socket.h"
 #include "tests/files/temp_folder.h"
+#include "tests/net/session_peers.h"
 
 // Waits short enough for tests, long enough for a loaded machine.
 inline void useTestTimings(NetSession& session) {
@@ -66,16 +67,6 @@ inline bool eventually(const std::function<bool()>& condition) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return condition();
-}
-
-// A registration as a peer's network thread sends it.
-inline std::vector<uint8_t> registrationFrame(const char* name, uint8_t query = 0, uint16_t to = 0) {
-    PlayerRecord record;
-    record.id = 0xFFFE;
-    record.query = query;
-    setPlayerName(record, name, std::char_traits<char>::length(name));
-    auto payload = serializeRegistration(record);
-    return frameMessage({kNetMessageRegister, 0, to, 0}, payload.data(), payload.size());
 }
 
 // The session's left notes, newest first; none are left behind.

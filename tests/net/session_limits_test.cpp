@@ -1,14 +1,10 @@
 // What hostile peers can no longer do to a session: grow the host through
-// its own players, starve its questions, take every place of the connection
+// its own players or through broadcasts, starve its questions, cost honest
+// players their messages or their place, take every place of the connection
 // table from a few addresses, or grow a guest with ids it never asked for;
 // and what a program's own removed player leaves behind (nothing).
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "runtime/net/net_host.h"
@@ -18,32 +14,7 @@
 
 namespace {
 
-// A connection to the host on 127.0.0.1 from 127.0.0.<last>: every address
-// of 127/8 is this machine's, so each stands for another machine.
-platform::Socket connectFrom(uint8_t last, int32_t port) {
-    int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(0x7F000000u | last);
-    sockaddr_in host{};
-    host.sin_family = AF_INET;
-    host.sin_port = htons(static_cast<uint16_t>(port));
-    host.sin_addr.s_addr = htonl(0x7F000001u);
-    if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(descriptor, reinterpret_cast<sockaddr*>(&host), sizeof host) != 0) {
-        if (descriptor >= 0) ::close(descriptor);
-        return platform::Socket();
-    }
-    return platform::Socket(descriptor);
-}
-
-long residentMiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
-    }
-    return 0;
-}
+long residentMiB() { return statusMiB(); }
 
 std::size_t linesWith(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -102,9 +73,142 @@ TEST_F(HostLimits, GuestsFloodingTheHostsOwnPlayerFillABoundedQueueAndTheHostsQu
     EXPECT_EQ(session.takeMessage(own).length, kNetPayloadLimit);
 
     const std::string text = log.text();
-    EXPECT_GE(linesWith(text, "the host's players fall behind; messages to them from the guest at 127.0.0.1"), 1u)
-        << text;
+    EXPECT_GE(linesWith(text, "Session: player " + std::to_string(own) + " has "), 1u) << text;
     EXPECT_LT(linesWith(text, "\r\n"), 40u) << text;
+}
+
+TEST_F(HostLimits, AFloodToTheHostsReadingPlayerSlowsOnlyTheFloodersAndLosesNoHonestMessage) {
+    LogFolder log;
+    constexpr int kFlooders = 4;
+    constexpr int kHonest = 800;
+    const uint16_t own = session.registerPlayer("Own", 3);
+    ASSERT_NE(own, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> registered{0};
+    std::vector<std::thread> flooders;
+    for (int i = 0; i < kFlooders; ++i) {
+        flooders.emplace_back([&] {
+            RawPeer peer(connectFrom(2, port));
+            const uint16_t self = peer.socket().valid() ? peer.registerPlayer("Flood") : 0;
+            ++registered;
+            const std::vector<uint8_t> frame = playerFrame(own, self, std::string(kNetPayloadLimit, 'f'));
+            while (self != 0 && sendWhenWritable(peer.socket(), frame, stop)) {
+            }
+        });
+    }
+    ASSERT_TRUE(eventually([&] { return registered == kFlooders; }));
+    RawPeer honest(connectFrom(3, port));
+    const uint16_t honestId = honest.registerPlayer("Honest");
+    ASSERT_NE(honestId, 0);
+    std::thread sending([&] {
+        for (int n = 0; n < kHonest; ++n) {
+            if (!sendWhenWritable(honest.socket(), playerFrame(own, honestId, "honest " + std::to_string(n)), stop)) return;
+            if (n % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    });
+    // The host's program reads everything every frame.
+    int received = 0;
+    long flooded = 0;
+    for (int frame = 0; frame < 1000 && received < kHonest; ++frame) {
+        for (RtString text = session.takeMessage(own); text.length != 0; text = session.takeMessage(own)) {
+            if (text.data[0] == 'f') {
+                ++flooded;
+                continue;
+            }
+            ASSERT_EQ(std::string(text.data), "honest " + std::to_string(received));
+            ++received;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    stop = true;
+    sending.join();
+    for (std::thread& flooder : flooders) flooder.join();
+    EXPECT_EQ(received, kHonest) << flooded << " flood messages came";
+    EXPECT_GT(flooded, 0);
+    EXPECT_EQ(session.playerCount(), kFlooders + 2);
+    EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
+}
+
+TEST_F(HostLimits, ABroadcastToManyPlayersWaitsForRoomInsteadOfCopyingAheadOfIt) {
+    LogFolder log;
+    constexpr int kReceivers = 2;
+    constexpr int kBroadcasts = 1000;
+    const long peakBefore = statusMiB("VmHWM");
+    std::vector<RawPeer> receivers;
+    for (int r = 0; r < kReceivers; ++r) {
+        receivers.emplace_back(connectFrom(2, port));
+        for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) ASSERT_NE(receivers.back().registerPlayer("Many"), 0);
+    }
+    std::vector<std::unique_ptr<CountingReader>> readers;
+    for (RawPeer& receiver : receivers) readers.push_back(std::make_unique<CountingReader>(receiver.socket(), 64 * 1024, 0));
+    RawPeer flooder(connectFrom(3, port));
+    const uint16_t self = flooder.registerPlayer("Flood");
+    ASSERT_NE(self, 0);
+    std::vector<uint8_t> all;
+    for (int n = 0; n < kBroadcasts; ++n) {
+        auto frame = playerFrame(kPlayerIdEveryone, self, std::string(kNetPayloadLimit, 'b'));
+        all.insert(all.end(), frame.begin(), frame.end());
+    }
+    flooder.sendBytes(all);
+    const std::size_t each = kBroadcasts * kNetPlayersPerConnection;
+    for (const auto& reader : readers) {
+        EXPECT_TRUE(eventually([&] { return reader->count() == each; })) << reader->count() << " of " << each;
+    }
+    EXPECT_EQ(session.playerCount(), static_cast<int>(kReceivers * kNetPlayersPerConnection + 1));
+    EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
+#ifndef KRV_ADDRESS_SANITIZER  // which keeps what is freed for a while
+    // The copies of one read alone were 132 MB.
+    EXPECT_LT(statusMiB("VmHWM") - peakBefore, 48);
+#else
+    (void)peakBefore;
+#endif
+}
+
+TEST_F(HostLimits, ASlowGuestStaysWhileAnotherFloodsIt) {
+    LogFolder log;
+    session.end();
+    session.timings.behindLimitMs = 300;
+    ASSERT_EQ(session.host(port), 1);
+    constexpr int kBroadcasts = 8000;
+    RawPeer slow(connectFrom(2, port));
+    ASSERT_NE(slow.registerPlayer("Slow"), 0);
+    // About 3 MB a second: far above the slowest rate, far below the flood's.
+    CountingReader reader(slow.socket(), 16 * 1024, 5);
+    RawPeer flooder(connectFrom(3, port));
+    const uint16_t self = flooder.registerPlayer("Flood");
+    ASSERT_NE(self, 0);
+    const std::atomic<bool> never{false};
+    const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, self, std::string(kNetPayloadLimit, 's'));
+    for (int n = 0; n < kBroadcasts; ++n) ASSERT_TRUE(sendWhenWritable(flooder.socket(), frame, never)) << n;
+    EXPECT_TRUE(eventually([&] { return reader.count() == kBroadcasts; })) << reader.count();
+    EXPECT_EQ(session.playerCount(), 2);
+    EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
+}
+
+TEST_F(HostLimits, TheHostsOwnBroadcastsWaitForAGuestThatReadsNothingUntilItIsDropped) {
+    LogFolder log;
+    session.end();
+    session.timings.stallLimitMs = 600000;
+    session.timings.readerStallMs = 600000;
+    session.timings.behindLimitMs = 300;
+    ASSERT_EQ(session.host(port), 1);
+    RawPeer stalled(connectFrom(2, port));
+    ASSERT_NE(stalled.registerPlayer("Stalled"), 0);
+    const uint16_t own = session.registerPlayer("Own", 3);
+    ASSERT_NE(own, 0);
+    const RtString text(std::string(kNetPayloadLimit, 'o').c_str());
+    // The program goes on sending, its broadcasts waiting for the guest,
+    // which takes nothing and goes.
+    EXPECT_TRUE(eventually([&] {
+        for (int n = 0; n < 256 && session.sendMessage(own, 0, text) == 1; ++n) {
+        }
+        RuntimeLock lock(session.mutex);
+        return session.hostPlayers.size() == 1;
+    }));
+    EXPECT_TRUE(stalled.seesEnd());
+    EXPECT_EQ(session.playerCount(), 1);
+    EXPECT_EQ(session.sendMessage(own, 0, text), 1);
+    EXPECT_EQ(log.text(), "Session: the guest at 127.0.0.2 fell too far behind and was dropped\r\n");
 }
 
 TEST_F(HostLimits, AFewAddressesLeaveRoomForANewcomer) {
