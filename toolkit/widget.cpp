@@ -2,6 +2,8 @@
 // listeners; draws only through lmt::Graphics.
 #include "toolkit/widget.h"
 
+#include <new>  // Required for: the stand-by font built in place
+
 #include "toolkit/actionevent.h"
 #include "toolkit/actionlistener.h"
 #include "toolkit/deathlistener.h"
@@ -41,8 +43,11 @@ Font*& globalFont() {
     return font;
 }
 
+// Built in static storage and never destroyed: it holds nothing to free, and a
+// widget destroyed late in the process's exit may still ask for it.
 DefaultFont& defaultFont() {
-    static auto* font = new DefaultFont;
+    alignas(DefaultFont) static unsigned char storage[sizeof(DefaultFont)];
+    static DefaultFont* font = new (storage) DefaultFont;
     return *font;
 }
 
