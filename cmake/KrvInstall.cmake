@@ -1,6 +1,7 @@
-# `cmake --install` puts the runtime's libraries, its headers, korvane-pack and
-# a package description under the prefix, so that one machine builds the
-# runtime once and programs find it with find_package(Korvane).
+# `cmake --install` puts the runtime's libraries, its headers, korvane-pack,
+# the toolkit with its wrapper library and a package description under the
+# prefix, so that one machine builds them once and programs find them with
+# find_package(Korvane).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -16,6 +17,11 @@ foreach(dir IN LISTS KRV_SUBSYSTEMS)
     list(APPEND krv_exported krv_${name})
   endif()
 endforeach()
+# The toolkit, its backend and the wrapper library, and what a program that
+# shows the toolkit links.
+if(TARGET krv_toolkit)
+  list(APPEND krv_exported lmt_toolkit lmt_backend lumiset_wrappers krv_toolkit)
+endif()
 
 # The libraries name the checkout as their include folder; that folder is the
 # build's only, and installed the headers' folder stands in for it.
@@ -44,6 +50,9 @@ foreach(target IN LISTS krv_exported)
 endforeach()
 target_include_directories(krv_runtime INTERFACE $<INSTALL_INTERFACE:${KRV_INSTALL_INCLUDE_DIR}>)
 set_target_properties(krv_runtime PROPERTIES EXPORT_NAME runtime)
+if(TARGET krv_toolkit)
+  set_target_properties(krv_toolkit PROPERTIES EXPORT_NAME toolkit)
+endif()
 
 install(TARGETS ${krv_exported} EXPORT KorvaneTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -55,6 +64,11 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/runtime DESTINATION ${KRV_INSTALL_INCLUDE_DIR}
   FILES_MATCHING PATTERN "*.h"
   PATTERN "fake" EXCLUDE)
+if(TARGET krv_toolkit)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/toolkit DESTINATION ${KRV_INSTALL_INCLUDE_DIR}
+    FILES_MATCHING PATTERN "*.h")
+  install(FILES ${PROJECT_SOURCE_DIR}/app/gui_wrappers.h DESTINATION ${KRV_INSTALL_INCLUDE_DIR}/app)
+endif()
 install(EXPORT KorvaneTargets NAMESPACE Korvane:: DESTINATION ${KRV_INSTALL_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/KorvaneConfig.cmake

@@ -1,7 +1,7 @@
 """The example programs under X for a few frames, judged by the frame each
 saves last and by what it prints.
 
-Usage: examples_test.py <hello2d|scene3d> <program> <artefact folder>
+Usage: examples_test.py <hello2d|scene3d|options_dialog> <program> <artefact folder>
 Prints one line per check and 'N passed, N failed' last; exits 1 on a
 failure and 77 (skipped) without a display.
 """
@@ -139,6 +139,49 @@ def scene3d(program, shot, folder, checks):
     checks.check("the pick is written on the window", text_pixels(frame, 8, 8, 300, 8) >= 100)
 
 
+def options_dialog(program, shot, folder, checks):
+    # Enough frames for the window to appear and take the clicks and keys.
+    process, output_path = start(program, 480, shot, folder)
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Options Dialog$"],
+                           capture_output=True, text=True, timeout=30)
+    window = found.stdout.split()[0]
+
+    def click(x, y):
+        for args in (["mousemove", "--window", window, x, y], ["mousedown", 1], ["mouseup", 1]):
+            subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+            time.sleep(0.2)
+
+    # The name field: the caret to its end, the old name rubbed out, a new one typed.
+    click(520, 146)
+    for key in ["End"] + ["BackSpace"] * len("Player"):
+        subprocess.run(["xdotool", "key", key], check=True)
+        time.sleep(0.05)
+    subprocess.run(["xdotool", "type", "--delay", "60", "Ann"], check=True)
+    time.sleep(0.2)
+    click(410, 192)  # the list's third row, "Hard"
+    click(382 + 150 * 3 // 4, 242)  # three quarters along the volume slider
+    click(326, 272)  # Apply
+    output = finish(process, output_path, checks)
+
+    applied = re.findall(r"applied: player=(.*), difficulty=(\w+), volume=(\d+)", output)
+    checks.check("the dialog is read at the start", applied[:1] == [("Player", "Normal", "50")], repr(output))
+    last = applied[-1] if len(applied) > 1 else None
+    checks.check("Apply reads the typed name and the chosen row", last and last[:2] == ("Ann", "Hard"), repr(output))
+    checks.check("and the slider's value", last and 60 <= int(last[2]) <= 90, repr(output))
+
+    frame = Frame(shot)
+    sky, ground = (0x20, 0x40, 0x80), (0x30, 0x60, 0x20)
+    for x, y in ((100, 200), (620, 300), (300, 100)):
+        checks.check("the game's sky shows around the dialog (%d, %d)" % (x, y), frame.pixel(x, y) == sky,
+                     frame.pixel(x, y))
+    checks.check("and its ground", frame.pixel(100, 460) == ground, frame.pixel(100, 460))
+    inside = frame.region(304, 140, 290, 140)
+    checks.check("the dialog covers the game where it stands", sum(1 for p in inside if p == sky) < len(inside) // 10,
+                 sum(1 for p in inside if p == sky))
+    checks.check("the game's top line shows what Apply read", text_pixels(frame, 8, 8, 200, 8) >= 60,
+                 text_pixels(frame, 8, 8, 200, 8))
+
+
 def main():
     name, program, artefacts = sys.argv[1], sys.argv[2], sys.argv[3]
     if not os.environ.get("DISPLAY"):
@@ -150,7 +193,7 @@ def main():
         os.remove(shot)
     checks = Checks()
     with tempfile.TemporaryDirectory(prefix="krv-example-") as folder:
-        {"hello2d": hello2d, "scene3d": scene3d}[name](program, shot, folder, checks)
+        {"hello2d": hello2d, "scene3d": scene3d, "options_dialog": options_dialog}[name](program, shot, folder, checks)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
     return 1 if checks.failed else 0
 

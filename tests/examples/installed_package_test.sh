@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The runtime installed from this build tree (nothing is rebuilt), then a copy
-# of hello2d that finds it with find_package(Korvane), configured and built
-# against the installed package alone.
+# The runtime and the toolkit installed from this build tree (nothing is
+# rebuilt), then copies of hello2d and options_dialog that find them with
+# find_package(Korvane), configured and built against the installed package
+# alone.
 #   installed_package_test.sh <build> <checkout> <C++ compiler> [launcher] [linker flags]
 set -euo pipefail
 build=$1
@@ -14,9 +15,12 @@ cmake --install "$build" --prefix "$folder/prefix" >"$folder/install.txt" 2>&1 |
     { cat "$folder/install.txt"; fail "install"; }
 [ -x "$folder/prefix/bin/korvane-pack" ] || fail "korvane-pack is not installed"
 [ -f "$folder/prefix/include/korvane/runtime/system/project_hooks.h" ] || fail "the headers are not installed"
+[ -f "$folder/prefix/include/korvane/app/gui_wrappers.h" ] || fail "the wrapper library's header is not installed"
+[ -f "$folder/prefix/include/korvane/toolkit/backend/korvanegraphics.h" ] || fail "the toolkit's headers are not installed"
 
 mkdir "$folder/game"
 cp -r "$checkout/examples/hello2d" "$folder/game/hello2d"
+cp -r "$checkout/examples/options_dialog" "$folder/game/options_dialog"
 cat > "$folder/game/CMakeLists.txt" <<END
 cmake_minimum_required(VERSION 3.20)
 project(MyGame CXX)
@@ -24,7 +28,11 @@ find_package(Korvane REQUIRED)
 if(NOT TARGET Korvane::pack)
   message(FATAL_ERROR "the package has no Korvane::pack")
 endif()
+if(NOT TARGET Korvane::toolkit)
+  message(FATAL_ERROR "the package has no Korvane::toolkit")
+endif()
 add_subdirectory(hello2d)
+add_subdirectory(options_dialog)
 END
 launcher=()
 [ -n "${4:-}" ] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$4")
@@ -35,4 +43,5 @@ grep -rq "$checkout" "$folder/game/build/build.ninja" && fail "the program's bui
 ninja -C "$folder/game/build" >"$folder/build.txt" 2>&1 || { cat "$folder/build.txt"; fail "build"; }
 [ -x "$folder/game/build/hello2d/hello2d" ] || fail "no hello2d"
 [ -f "$folder/game/build/hello2d/ball.png" ] || fail "the media are not beside the program"
-echo "ok: hello2d builds against the installed package"
+[ -x "$folder/game/build/options_dialog/options_dialog" ] || fail "no options_dialog"
+echo "ok: hello2d and options_dialog build against the installed package"

@@ -3,8 +3,10 @@
 # adds the checkout: the checkout then brings no tests, benchmarks, toolkit or
 # programs but the archive packer, builds its own sources optimised although
 # the project sets no build type, and the example compiles against
-# Korvane::runtime with its link fully planned. The link itself would rebuild the whole runtime; the in-tree
-# examples link through the same target.
+# Korvane::runtime with its link fully planned; a copy of options_dialog beside
+# a checkout with the toolkit asked for compiles against Korvane::toolkit. The
+# links themselves would rebuild the whole runtime; the in-tree examples link
+# through the same targets.
 #   outside_tree_test.sh <checkout> <C compiler> <C++ compiler> [compiler launcher]
 set -euo pipefail
 checkout=$1
@@ -40,4 +42,24 @@ link=$(ninja -C "$folder/build" -t commands hello2d | tail -1)
 for library in libkrv_main.a libkrv_system.a libkrv_render3d.a libkrv_sound.a libkrv_pathfind.a; do
     [[ $link == *"$library"* ]] || fail "the link of hello2d lacks $library: $link"
 done
-echo "ok: a copy of hello2d configures and compiles outside the tree"
+
+# With the toolkit asked for, a copy of options_dialog compiles against
+# Korvane::toolkit, whose link brings the wrapper library, the toolkit and the runtime.
+mkdir "$folder/dialog"
+cp -r "$checkout/examples/options_dialog" "$folder/dialog/options_dialog"
+cat > "$folder/dialog/CMakeLists.txt" <<END
+cmake_minimum_required(VERSION 3.20)
+project(MyGame CXX)
+set(KRV_TOOLKIT ON)
+add_subdirectory("$checkout" korvane)
+add_subdirectory(options_dialog)
+END
+cmake -S "$folder/dialog" -B "$folder/dialog/build" -G Ninja -DCMAKE_C_COMPILER="$2" -DCMAKE_CXX_COMPILER="$3" \
+    "${launcher[@]}" >"$folder/configure.txt" 2>&1 || { cat "$folder/configure.txt"; fail "configure with the toolkit"; }
+ninja -C "$folder/dialog/build" options_dialog/CMakeFiles/options_dialog.dir/main.cpp.o >/dev/null ||
+    fail "options_dialog's main.cpp does not compile"
+link=$(ninja -C "$folder/dialog/build" -t commands options_dialog | tail -1)
+for library in liblumiset_wrappers.a liblmt_backend.a liblmt_toolkit.a libkrv_main.a libkrv_render2d.a; do
+    [[ $link == *"$library"* ]] || fail "the link of options_dialog lacks $library: $link"
+done
+echo "ok: copies of hello2d and options_dialog configure and compile outside the tree"

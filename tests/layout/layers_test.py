@@ -43,6 +43,7 @@ TARGETS = {
     "lmt_toolkit": "toolkit",
     "lmt_backend": "toolkit/backend",
     "lumiset_wrappers": "app",
+    "lumiset_demo": "app",
     "lumiset_test": "app",
 }
 
