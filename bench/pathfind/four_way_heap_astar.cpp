@@ -1,28 +1,10 @@
 #include "four_way_heap_astar.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <limits>
+
+#include "peer_extremes.h"
 
 namespace {
-
-struct Extremes {
-    double largest = -1.0;
-    double cheapest = std::numeric_limits<double>::max();  // of the open cells
-};
-
-// One pass, two running extremes; 0, negative and NaN cells are walls.
-Extremes extremes(const double* cells, size_t n) {
-    Extremes e;
-    for (size_t i = 0; i < n; ++i) {
-        const double v = cells[i];
-        if (v > 0.0) {
-            e.largest = std::max(e.largest, v);
-            e.cheapest = std::min(e.cheapest, v);
-        }
-    }
-    return e;
-}
 
 constexpr int32_t kSteps[4][2] = {{0, -1}, {1, 0}, {-1, 0}, {0, 1}};
 
@@ -73,9 +55,9 @@ int32_t FourWayHeapAStar::pop() {
 FourWayResult FourWayHeapAStar::find(const double* map, int32_t width, int32_t height, int32_t startX,
                                      int32_t startY, int32_t goalX, int32_t goalY) {
     const size_t n = size_t(width) * size_t(height);
-    const Extremes e = extremes(map, n);
+    const PeerExtremes e = peerExtremes(map, n);
     FourWayResult result;
-    if (!(e.largest > 0.0)) {
+    if (!(e.largest > 0.0f)) {
         return result;
     }
     if (g_.size() < n) {
@@ -87,8 +69,8 @@ FourWayResult FourWayHeapAStar::find(const double* map, int32_t width, int32_t h
     ++generation_;
     const uint32_t reached = 2 * generation_;
     const uint32_t closed = reached + 1;
-    const float largest = float(e.largest);
-    const float cheapestStep = float(e.cheapest) / largest + 1.0f;
+    const float largest = e.largest;
+    const float cheapestStep = e.cheapest / largest + 1.0f;
 
     heap_.clear();
     const int32_t start = startY * width + startX;

@@ -3,9 +3,9 @@
 // made once and told apart from one call to the next by a generation stamp;
 // the open list is a binary heap of (f, cell) entries with lazy deletion; the
 // heuristic is the Manhattan distance times the cheapest step. Each call makes
-// one pass over the map for its largest cost (and its cheapest open cell) and
-// searches in the command's costs, value / largest + 1, so that both find
-// paths of equal cost.
+// one vector pass over the map for its largest cost and its cheapest open
+// cell, and searches in the command's costs, value / largest + 1, so that both
+// find paths of equal cost.
 #pragma once
 
 #include <cstdint>

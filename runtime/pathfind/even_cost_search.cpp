@@ -3,9 +3,9 @@
 #include "runtime/pathfind/even_cost_search.h"
 
 #include <algorithm>  // Required for: std::sort
+#include <bit>        // Required for: std::countr_zero
 #include <cstdlib>    // Required for: std::abs
 
-#include "runtime/pathfind/cell_cost.h"
 #include "runtime/pathfind/grid_steps.h"
 
 namespace {
@@ -66,22 +66,22 @@ uint32_t EvenCostSearch::find(const double* map, int32_t width, int32_t height, 
     goal_ = uint32_t(goalY) * uint32_t(width) + uint32_t(goalX);
     length_ = 0;
     // A blocked goal is never entered.
-    if (!cell_cost::isOpen(map[goal_])) {
+    if (!(map[goal_] > 0.0)) {
         return 0;
     }
     beginGeneration(uint32_t(width) * uint32_t(height));
     const uint32_t start = uint32_t(startY) * uint32_t(width) + uint32_t(startX);
     cells_[start].steps = 0;
     setFlags(start, kReached);
-    bucket_.assign(1, start);
+    bucket_.assign(1, Point{startX, startY});
     nextBucket_.clear();
-    flood_.assign(1, goal_);
+    flood_.assign(1, Point{goalX, goalY});
     floodHead_ = 0;
     setFlags(goal_, kFlooded);
-    if (!reachesGoal(start)) {
+    if (!reachesGoal(Point{startX, startY}, Point{goalX, goalY})) {
         return 0;
     }
-    rankShortestPathCells();
+    rankShortestPathCells(Point{goalX, goalY});
     length_ = uint32_t(cells_[goal_].steps) + 1;
     return length_;
 }
@@ -90,51 +90,45 @@ uint32_t EvenCostSearch::find(const double* map, int32_t width, int32_t height, 
 // a step and rises by 0 or 2, so two buckets hold the open cells, and a cell
 // leaves its bucket with its fewest steps. Every cell with a key up to the
 // goal's is closed: those are all the cells that can lie on a shortest path.
-bool EvenCostSearch::reachesGoal(uint32_t start) {
+bool EvenCostSearch::reachesGoal(Point start, Point goal) {
     const double* const map = map_;
     const int32_t width = width_;
     const int32_t height = height_;
-    const int32_t goalX = int32_t(goal_ % uint32_t(width));
-    const int32_t goalY = int32_t(goal_ / uint32_t(width));
-    int32_t key = std::abs(goalX - int32_t(start % uint32_t(width))) +
-                  std::abs(goalY - int32_t(start / uint32_t(width)));
+    int32_t key = std::abs(goal.x - start.x) + std::abs(goal.y - start.y);
     bool found = false;
     bool flooding = true;
     uint32_t expansions = 0;
     for (;;) {
         while (!bucket_.empty()) {
-            const uint32_t current = bucket_.back();
+            const Point current = bucket_.back();
             bucket_.pop_back();
-            const uint32_t flags = flagsOf(current);
+            const uint32_t cell = uint32_t(current.y * width + current.x);
+            const uint32_t flags = flagsOf(cell);
             if ((flags & kClosed) != 0) {
                 continue;  // entered again with fewer steps and closed since
             }
-            setFlags(current, flags | kClosed);
-            if (current == goal_) {
+            setFlags(cell, flags | kClosed);
+            if (cell == goal_) {
                 found = true;
                 continue;
             }
-            const int32_t y = int32_t(current / uint32_t(width));
-            const int32_t x = int32_t(current) - y * width;
-            const int32_t steps = cells_[current].steps + 1;
+            const int32_t steps = cells_[cell].steps + 1;
             for (const Step& s : kSteps) {
-                const int32_t nx = x + s.dx;
-                const int32_t ny = y + s.dy;
-                if (nx < 0 || nx >= width || ny < 0 || ny >= height) {
+                const Point next{current.x + s.dx, current.y + s.dy};
+                if (next.x < 0 || next.x >= width || next.y < 0 || next.y >= height) {
                     continue;
                 }
-                const uint32_t next = uint32_t(ny * width + nx);
-                if (!cell_cost::isOpen(map[next])) {
-                    continue;
-                }
-                Cell& c = cells_[next];
-                const uint32_t nextFlags = flagsOf(next);
-                if ((nextFlags & kClosed) != 0 || ((nextFlags & kReached) != 0 && c.steps <= steps)) {
+                // A cell reached before is open: the map is read only for new ones.
+                const uint32_t nextCell = uint32_t(next.y * width + next.x);
+                Cell& c = cells_[nextCell];
+                const uint32_t nextFlags = flagsOf(nextCell);
+                if ((nextFlags & kReached) != 0 ? (nextFlags & kClosed) != 0 || c.steps <= steps
+                                                : !(map[nextCell] > 0.0)) {
                     continue;
                 }
                 c.steps = steps;
-                setFlags(next, nextFlags | kReached);
-                if (steps + std::abs(goalX - nx) + std::abs(goalY - ny) == key) {
+                setFlags(nextCell, nextFlags | kReached);
+                if (steps + std::abs(goal.x - next.x) + std::abs(goal.y - next.y) == key) {
                     bucket_.push_back(next);
                 } else if (!found) {
                     nextBucket_.push_back(next);
@@ -164,24 +158,21 @@ bool EvenCostSearch::reachesGoal(uint32_t start) {
 // them, blocked or not), or when it runs out of cells first: then the search
 // would only go on to close every cell it can reach.
 EvenCostSearch::FloodVerdict EvenCostSearch::floodStep() {
-    const uint32_t cell = flood_[floodHead_++];
-    const int32_t x = int32_t(cell % uint32_t(width_));
-    const int32_t y = int32_t(cell / uint32_t(width_));
+    const Point cell = flood_[floodHead_++];
     for (const Step& s : kSteps) {
-        const int32_t nx = x + s.dx;
-        const int32_t ny = y + s.dy;
-        if (nx < 0 || nx >= width_ || ny < 0 || ny >= height_) {
+        const Point next{cell.x + s.dx, cell.y + s.dy};
+        if (next.x < 0 || next.x >= width_ || next.y < 0 || next.y >= height_) {
             continue;
         }
-        const uint32_t next = uint32_t(ny * width_ + nx);
-        const uint32_t flags = flagsOf(next);
+        const uint32_t nextCell = uint32_t(next.y * width_ + next.x);
+        const uint32_t flags = flagsOf(nextCell);
         if ((flags & kReached) != 0) {
             return FloodVerdict::kReachable;
         }
-        if ((flags & kFlooded) != 0 || !cell_cost::isOpen(map_[next])) {
+        if ((flags & kFlooded) != 0 || !(map_[nextCell] > 0.0)) {
             continue;
         }
-        setFlags(next, flags | kFlooded);
+        setFlags(nextCell, flags | kFlooded);
         flood_.push_back(next);
     }
     return floodHead_ == flood_.size() ? FloodVerdict::kUnreachable : FloodVerdict::kUnknown;
@@ -193,74 +184,61 @@ EvenCostSearch::FloodVerdict EvenCostSearch::floodStep() {
 // ranked by (h, the parent's rank, the step from the parent): the order in
 // which the planner expands a level's cells, whose keys differ only in h and
 // whose entries are made as their parents are expanded, in step order.
-void EvenCostSearch::rankShortestPathCells() {
-    const int32_t goalX = int32_t(goal_ % uint32_t(width_));
-    const int32_t goalY = int32_t(goal_ / uint32_t(width_));
-    onPath_.assign(1, goal_);
+void EvenCostSearch::rankShortestPathCells(Point goal) {
+    onPath_.assign(1, goal);
     setFlags(goal_, flagsOf(goal_) | kOnShortestPath);
     for (size_t i = 0; i < onPath_.size(); ++i) {
-        const uint32_t cell = onPath_[i];
-        const int32_t steps = cells_[cell].steps - 1;
+        const Point cell = onPath_[i];
+        const int32_t steps = cells_[uint32_t(cell.y * width_ + cell.x)].steps - 1;
         if (steps < 0) {
             continue;
         }
-        const int32_t x = int32_t(cell % uint32_t(width_));
-        const int32_t y = int32_t(cell / uint32_t(width_));
-        for (const Step& s : kSteps) {
-            const int32_t px = x - s.dx;
-            const int32_t py = y - s.dy;
-            if (px < 0 || px >= width_ || py < 0 || py >= height_) {
+        // The steps its parents may have reached it by, kept for the ranking.
+        uint32_t parentSteps = 0;
+        for (uint32_t step = 0; step < kStepCount; ++step) {
+            const Point parent{cell.x - kSteps[step].dx, cell.y - kSteps[step].dy};
+            if (parent.x < 0 || parent.x >= width_ || parent.y < 0 || parent.y >= height_) {
                 continue;
             }
-            const uint32_t parent = uint32_t(py * width_ + px);
-            const uint32_t flags = flagsOf(parent);
-            if ((flags & (kClosed | kOnShortestPath)) == kClosed && cells_[parent].steps == steps) {
-                setFlags(parent, flags | kOnShortestPath);
+            const uint32_t parentCell = uint32_t(parent.y * width_ + parent.x);
+            const uint32_t flags = flagsOf(parentCell);
+            if ((flags & kClosed) == 0 || cells_[parentCell].steps != steps) {
+                continue;
+            }
+            parentSteps |= 1u << step;
+            if ((flags & kOnShortestPath) == 0) {
+                setFlags(parentCell, flags | kOnShortestPath);
                 onPath_.push_back(parent);
             }
         }
+        order_[uint32_t(cell.y * width_ + cell.x)] = parentSteps;
     }
     // onPath_ runs from the goal's level down to the start's, which is the start alone.
-    order_[onPath_.back()] = 0;
+    const Point start = onPath_.back();
+    order_[uint32_t(start.y * width_ + start.x)] = 0;
     size_t end = onPath_.size() - 1;
     while (end > 0) {
-        const int32_t steps = cells_[onPath_[end - 1]].steps;
-        size_t begin = end - 1;
-        while (begin > 0 && cells_[onPath_[begin - 1]].steps == steps) {
-            --begin;
-        }
         level_.clear();
-        for (size_t i = begin; i < end; ++i) {
-            const uint32_t cell = onPath_[i];
-            const int32_t x = int32_t(cell % uint32_t(width_));
-            const int32_t y = int32_t(cell / uint32_t(width_));
+        const int32_t steps = cells_[uint32_t(onPath_[end - 1].y * width_ + onPath_[end - 1].x)].steps;
+        for (size_t i = end; i-- > 0;) {
+            const Point cell = onPath_[i];
+            const uint32_t index = uint32_t(cell.y * width_ + cell.x);
+            if (cells_[index].steps != steps) {
+                break;
+            }
             uint32_t best = UINT32_MAX;
-            for (uint32_t step = 0; step < kStepCount; ++step) {
-                const int32_t px = x - kSteps[step].dx;
-                const int32_t py = y - kSteps[step].dy;
-                if (px < 0 || px >= width_ || py < 0 || py >= height_) {
-                    continue;
-                }
-                const uint32_t parent = uint32_t(py * width_ + px);
-                if ((flagsOf(parent) & kOnShortestPath) != 0 && cells_[parent].steps == steps - 1) {
-                    best = std::min(best, (order_[parent] & ~kStepMask) | step);
-                }
+            for (uint32_t parentSteps = order_[index]; parentSteps != 0; parentSteps &= parentSteps - 1) {
+                const uint32_t step = uint32_t(std::countr_zero(parentSteps));
+                const uint32_t parentCell = index - uint32_t(offsetOf(step));
+                best = std::min(best, (order_[parentCell] & ~kStepMask) | step);
             }
-            order_[cell] = best;
-            const uint32_t h = uint32_t(std::abs(goalX - x) + std::abs(goalY - y));
-            level_.push_back(uint64_t(h) << 32 | i);
+            const uint64_t h = uint64_t(std::abs(goal.x - cell.x) + std::abs(goal.y - cell.y));
+            level_.push_back(Ranked{h << 32 | best, index});
         }
-        // Keys: h, then the parent's rank and step, kept in order_ until ranked.
-        std::sort(level_.begin(), level_.end(), [&](uint64_t a, uint64_t b) {
-            if ((a >> 32) != (b >> 32)) {
-                return a < b;
-            }
-            return order_[onPath_[uint32_t(a)]] < order_[onPath_[uint32_t(b)]];
-        });
+        std::sort(level_.begin(), level_.end(), [](const Ranked& a, const Ranked& b) { return a.key < b.key; });
         for (size_t r = 0; r < level_.size(); ++r) {
-            const uint32_t cell = onPath_[uint32_t(level_[r])];
-            order_[cell] = uint32_t(r) << 2 | (order_[cell] & kStepMask);
+            order_[level_[r].cell] = uint32_t(r) << 2 | (uint32_t(level_[r].key) & kStepMask);
         }
-        end = begin;
+        end -= level_.size();
     }
 }

@@ -25,7 +25,8 @@ public:
     static bool fits(int32_t width, int32_t height);
 
     // The number of points of the path from start to goal, 0 when there is
-    // none. Start and goal lie inside the map and differ; the map stays
+    // none. The map is even (cell_cost::evenness), so a cell is open when it
+    // is positive; start and goal lie inside it and differ; it stays
     // unchanged until the path has been read.
     uint32_t find(const double* map, int32_t width, int32_t height, int32_t startX, int32_t startY, int32_t goalX,
                   int32_t goalY);
@@ -44,6 +45,10 @@ public:
     }
 
 private:
+    struct Point {
+        int32_t x;
+        int32_t y;
+    };
     struct Cell {
         uint32_t mark;  // generation << kFlagBits | flags
         int32_t steps;  // from the start, where the flags say the cell was reached
@@ -62,9 +67,15 @@ private:
     void beginGeneration(uint32_t n);
     enum class FloodVerdict { kUnknown, kReachable, kUnreachable };
 
-    bool reachesGoal(uint32_t start);
+    // A level's cell with its key: h, then the parent's rank and the step from it.
+    struct Ranked {
+        uint64_t key;
+        uint32_t cell;
+    };
+
+    bool reachesGoal(Point start, Point goal);
     FloodVerdict floodStep();
-    void rankShortestPathCells();
+    void rankShortestPathCells(Point goal);
 
     uint32_t lastGeneration_;
     const double* map_ = nullptr;
@@ -76,10 +87,10 @@ private:
     std::unique_ptr<uint32_t[]> order_;  // rank in its level << 2 | step from the parent
     uint32_t capacity_ = 0;
     uint32_t generation_ = 0;
-    std::vector<uint32_t> bucket_;      // cells of the key being expanded
-    std::vector<uint32_t> nextBucket_;  // cells of the key above it
-    std::vector<uint32_t> flood_;       // the walk from the goal, kept between searches
+    std::vector<Point> bucket_;      // cells of the key being expanded
+    std::vector<Point> nextBucket_;  // cells of the key above it
+    std::vector<Point> flood_;       // the walk from the goal, kept between searches
     size_t floodHead_ = 0;
-    std::vector<uint32_t> onPath_;      // cells that lie on a shortest path, goal first
-    std::vector<uint64_t> level_;       // (key << 32 | cell) of one level while it is ranked
+    std::vector<Point> onPath_;      // cells that lie on a shortest path, goal first
+    std::vector<Ranked> level_;      // one level's cells while it is ranked
 };
