@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "runtime/core/runtime_state.h"
 #include "runtime/sound/streamed_audio.h"
 #include "runtime/sound/streamed_pictures.h"
+#include "tests/files/temp_folder.h"
 
 namespace {
 
@@ -87,7 +90,9 @@ TEST(MediaThreads, AResetEndsAThreadWhoseOwnerIsStillThere) {
     EXPECT_TRUE(audio.ready());
 }
 
-TEST(MediaThreads, ADecoderThatThrowsEndsItsSoundOrPicturesOnly) {
+TEST(MediaThreads, ADecoderThatThrowsEndsItsSoundOrPicturesOnlyWithALineInTheLog) {
+    const TempFolder folder;
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
     StreamedAudio audio([]() -> std::unique_ptr<AudioSource> { throw std::bad_alloc(); }, kRate);
     EXPECT_EQ(audio.lengthMs(), 0);
     EXPECT_TRUE(audio.ended());
@@ -95,7 +100,11 @@ TEST(MediaThreads, ADecoderThatThrowsEndsItsSoundOrPicturesOnly) {
     while (!pictures.opened()) std::this_thread::yield();
     EXPECT_FALSE(pictures.playable());
     EXPECT_TRUE(pictures.finished());
-    resetRuntime();
+    resetRuntime();  // both threads have ended: their lines are written
+    const std::string log = readBytes(folder.file("ErrorLog.txt"));
+    EXPECT_NE(log.find("Sound decoding failed: std::bad_alloc"), std::string::npos) << log;
+    EXPECT_NE(log.find("Movie decoding failed: std::bad_alloc"), std::string::npos) << log;
+    ::unsetenv("TMPDIR");
 }
 
 }  // namespace
