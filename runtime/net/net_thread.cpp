@@ -8,9 +8,11 @@
 // all, so a flood delays the program's questions by no more than one short
 // pass.
 #include <algorithm>  // Required for: std::min
+#include <cstdint>    // Required for: SIZE_MAX
 #include <deque>      // Required for: std::deque
 #include <map>        // Required for: std::map
 #include <string>     // Required for: std::string
+#include <unordered_map>  // Required for: std::unordered_map
 #include <vector>     // Required for: std::vector
 
 #include "runtime/files/error_log.h"
@@ -32,6 +34,10 @@ namespace {
 constexpr int kReadPerPass = 1024 * 1024;
 constexpr int kReadPerClientFloor = 16 * 1024;
 constexpr int kReadPerClientCeiling = 256 * 1024;
+// The copies one client's messages may make in a pass (at least one
+// message's): a broadcast to thousands of players is copied that many
+// times, and the host's own questions wait for the pass.
+constexpr std::size_t kRelayPerClientPass = 1024 * 1024;
 constexpr int kReadPerRound = 256 * 1024;
 constexpr int kAcceptsPerRound = 32;
 constexpr int kSilenceLookMs = 500;
@@ -168,25 +174,26 @@ private:
             state = pump(server_, buffer_, messages, kReadPerRound);
             for (NetMessage& message : messages) server_.held.push_back(std::move(message));
         }
-        takeFromHost(server_.held);
+        takeFromHost(server_.held, serverRetryAtMs_);
         return state == Pumped::Open;
     }
 
     // What came from the host (on the host: from its own thread). A message
     // to a player that reads but whose inbox is full stays, and so does every
     // later one to that player; the rest are taken.
-    void takeFromHost(std::deque<NetMessage>& messages) {
+    // When a message that waits goes anyway is `retryAtMs` (-1: none waits).
+    void takeFromHost(std::deque<NetMessage>& messages, int64_t& retryAtMs) {
+        retryAtMs = -1;
         if (messages.empty()) return;
         std::vector<uint16_t> unclaimed;
         bool answered = false;
-        serverRetryAtMs_ = -1;
         {
             RuntimeLock lock(session_.mutex);
             std::vector<uint16_t> waiting;
             const int64_t now = millisNow();
             for (auto it = messages.begin(); it != messages.end();) {
                 const uint16_t to = it->header.type == kNetMessagePlayer ? it->header.to : 0;
-                if (to != 0 && (isIn(waiting, to) || mustWait(to, now))) {
+                if (to != 0 && (isIn(waiting, to) || mustWait(to, now, retryAtMs))) {
                     if (!isIn(waiting, to)) waiting.push_back(to);
                     ++it;
                     continue;
@@ -207,13 +214,13 @@ private:
     }
 
     // Whether a message to that local player has to wait: its inbox is full
-    // and it has looked for messages lately. Sets when to look again.
-    bool mustWait(uint16_t playerId, int64_t now) KRV_REQUIRES(session_.mutex) {
+    // and it has looked for messages lately. Brings forward when to look again.
+    bool mustWait(uint16_t playerId, int64_t now, int64_t& retryAtMs) KRV_REQUIRES(session_.mutex) {
         for (const PlayerNode& player : session_.localPlayers) {
             if (player.record.id != playerId) continue;
             const int64_t until = player.lookedAtMs + session_.timings.readingPlayerMs;
             if (player.inbox.hasRoom() || until <= now) return false;
-            serverRetryAtMs_ = serverRetryAtMs_ < 0 ? until : std::min(serverRetryAtMs_, until);
+            retryAtMs = retryAtMs < 0 ? until : std::min(retryAtMs, until);
             return true;
         }
         return false;
@@ -390,11 +397,16 @@ private:
         for (int32_t socket : late) dropClient(socket);
     }
 
-    Connection* client(int32_t socket) {
-        for (Connection& connection : clients_) {
-            if (connection.socket == socket) return &connection;
-        }
-        return nullptr;
+    // The clients by socket, for a pass in which the table does not change:
+    // a broadcast looks up a connection for each of thousands of players.
+    void indexClients() {
+        bySocket_.clear();
+        for (Connection& connection : clients_) bySocket_[connection.socket] = &connection;
+    }
+
+    Connection* client(int32_t socket) const {
+        auto found = bySocket_.find(socket);
+        return found == bySocket_.end() ? nullptr : found->second;
     }
 
     // Reads every ready client that holds nothing back, and answers or
@@ -414,6 +426,8 @@ private:
         const int64_t now = millisNow();
         const int readLimit = readPerClient();
         for (Connection& connection : clients_) connection.holdsBack = false;
+        passCut_ = false;
+        indexClients();
         bool sentAny = writeQueues(closed, drop, now);
         for (Connection& connection : clients_) {
             if (isIn(closed, connection.socket)) continue;
@@ -441,7 +455,7 @@ private:
         }
         for (int32_t socket : closed) dropClient(socket);
         // Room made or a client gone may let a waiting sender on at once.
-        retryAtOnce_ = (sentAny || !closed.empty()) && holdsAny();
+        retryAtOnce_ = passCut_ || ((sentAny || !closed.empty()) && holdsAny());
         return sentAny;
     }
 
@@ -460,10 +474,17 @@ private:
         std::deque<NetMessage> ownAnswers;
         {
             RuntimeLock lock(session_.mutex);
+            std::size_t copied = 0;
             while (!connection.held.empty()) {
+                if (copied >= kRelayPerClientPass) {
+                    passCut_ = true;  // the rest goes in the next pass, at once
+                    break;
+                }
                 const NetMessage& message = connection.held.front();
                 if (message.header.type == kNetMessagePlayer) {
-                    if (!relay(connection, message, closed, now)) break;
+                    const std::size_t copies = relay(connection, message, closed, now);
+                    if (copies == kNoRoom) break;
+                    copied += copies;
                 } else {
                     // Answers go to the asker's own queue, within its share.
                     if (!connection.own && !connection.out.hasRoom(connection.sender(), kAnswerRoom)) {
@@ -476,7 +497,9 @@ private:
                         connection.held.clear();
                         break;
                     }
-                    for (auto& [socket, frame] : outbox) {
+                    // Every answer goes back to the asker.
+                    for (const auto& answer : outbox) {
+                        const std::vector<uint8_t>& frame = answer.second;
                         if (connection.own && isAnswer(frame)) {
                             // The host's own program has its answers at once,
                             // not behind the messages relayed to its players.
@@ -490,13 +513,15 @@ private:
             }
             connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
         }
-        takeFromHost(ownAnswers);
+        int64_t noWait = -1;  // answers never wait
+        takeFromHost(ownAnswers, noWait);
     }
 
     // Relays a player message when every queue it goes to has room for it
-    // from this sender; else marks those that keep it waiting. False when it
-    // has to wait.
-    bool relay(const Connection& from, const NetMessage& message, const std::vector<int32_t>& closed, int64_t now)
+    // from this sender; else marks those that keep it waiting. The bytes it
+    // copied, kNoRoom when it has to wait.
+    static constexpr std::size_t kNoRoom = SIZE_MAX;
+    std::size_t relay(const Connection& from, const NetMessage& message, const std::vector<int32_t>& closed, int64_t now)
         KRV_REQUIRES(session_.mutex) {
         const std::vector<RelayTarget> targets = hostRelayTargets(session_, from.socket, message);
         const std::size_t frameSize = kNetMessageHeaderSize + message.payload.size();
@@ -511,15 +536,17 @@ private:
             to->holdsBack = true;
             room = false;
         }
-        if (!room) return false;
+        if (!room) return kNoRoom;
+        std::size_t copied = 0;
         for (const RelayTarget& target : targets) {
             Connection* to = client(target.connection);
             if (to == nullptr || isIn(closed, to->socket)) continue;
             NetMessageHeader header = message.header;
             header.to = target.id;
             enqueue(*to, frameMessage(header, message.payload.data(), message.payload.size()), from.sender(), now);
+            copied += frameSize;
         }
-        return true;
+        return copied;
     }
 
     static void enqueue(Connection& to, const std::vector<uint8_t>& frame, RelayQueue::Sender sender, int64_t now) {
@@ -554,10 +581,6 @@ private:
         message.header = parseHeader(frame.data());
         message.payload.assign(frame.begin() + kNetMessageHeaderSize, frame.end());
         return message;
-    }
-
-    static std::string sender(const Connection& connection) {
-        return connection.own ? std::string("the host's own players") : "the guest at " + addressText(connection.address);
     }
 
     // A peer that keeps others waiting while it takes too little, one that
@@ -693,7 +716,9 @@ private:
     int32_t listenSocket_ = -1;
     uint16_t ownPort_ = 0;  // the local port of the host's connection to itself
     std::vector<Connection> clients_;
+    std::unordered_map<int32_t, Connection*> bySocket_;  // see indexClients
     bool retryAtOnce_ = false;  // a waiting sender may have room now
+    bool passCut_ = false;      // a sender had more to relay than a pass takes
     int64_t serverRetryAtMs_ = -1;  // when a message from the host waiting for a player goes anyway
     std::vector<uint8_t> buffer_;
     NoteLimiter noteLimiter_;
