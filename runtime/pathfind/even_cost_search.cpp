@@ -78,7 +78,7 @@ uint32_t EvenCostSearch::find(const double* map, int32_t width, int32_t height, 
     flood_.assign(1, Point{goalX, goalY});
     floodHead_ = 0;
     setFlags(goal_, kFlooded);
-    if (!reachesGoal(Point{startX, startY}, Point{goalX, goalY})) {
+    if (!reachesGoal(Point{goalX, goalY})) {
         return 0;
     }
     rankShortestPathCells(Point{goalX, goalY});
@@ -90,14 +90,17 @@ uint32_t EvenCostSearch::find(const double* map, int32_t width, int32_t height, 
 // a step and rises by 0 or 2, so two buckets hold the open cells, and a cell
 // leaves its bucket with its fewest steps. Every cell with a key up to the
 // goal's is closed: those are all the cells that can lie on a shortest path.
-bool EvenCostSearch::reachesGoal(Point start, Point goal) {
+bool EvenCostSearch::reachesGoal(Point goal) {
     const double* const map = map_;
     const int32_t width = width_;
     const int32_t height = height_;
-    int32_t key = std::abs(goal.x - start.x) + std::abs(goal.y - start.y);
     bool found = false;
     bool flooding = true;
     uint32_t expansions = 0;
+    int32_t offsets[kStepCount];
+    for (uint32_t step = 0; step < kStepCount; ++step) {
+        offsets[step] = offsetOf(step);
+    }
     for (;;) {
         while (!bucket_.empty()) {
             const Point current = bucket_.back();
@@ -113,13 +116,16 @@ bool EvenCostSearch::reachesGoal(Point start, Point goal) {
                 continue;
             }
             const int32_t steps = cells_[cell].steps + 1;
-            for (const Step& s : kSteps) {
+            // Away from the edges every neighbour lies inside the map.
+            const bool inner = current.x > 0 && current.y > 0 && current.x < width - 1 && current.y < height - 1;
+            for (uint32_t step = 0; step < kStepCount; ++step) {
+                const Step& s = kSteps[step];
                 const Point next{current.x + s.dx, current.y + s.dy};
-                if (next.x < 0 || next.x >= width || next.y < 0 || next.y >= height) {
+                if (!inner && (next.x < 0 || next.x >= width || next.y < 0 || next.y >= height)) {
                     continue;
                 }
                 // A cell reached before is open: the map is read only for new ones.
-                const uint32_t nextCell = uint32_t(next.y * width + next.x);
+                const uint32_t nextCell = cell + uint32_t(offsets[step]);
                 Cell& c = cells_[nextCell];
                 const uint32_t nextFlags = flagsOf(nextCell);
                 if ((nextFlags & kReached) != 0 ? (nextFlags & kClosed) != 0 || c.steps <= steps
@@ -128,7 +134,12 @@ bool EvenCostSearch::reachesGoal(Point start, Point goal) {
                 }
                 c.steps = steps;
                 setFlags(nextCell, nextFlags | kReached);
-                if (steps + std::abs(goal.x - next.x) + std::abs(goal.y - next.y) == key) {
+                // A step toward the goal keeps the key; any other raises it by 2.
+                const bool towardGoal = s.dx > 0   ? current.x < goal.x
+                                        : s.dx < 0 ? current.x > goal.x
+                                        : s.dy > 0 ? current.y < goal.y
+                                                   : current.y > goal.y;
+                if (towardGoal) {
                     bucket_.push_back(next);
                 } else if (!found) {
                     nextBucket_.push_back(next);
@@ -149,7 +160,6 @@ bool EvenCostSearch::reachesGoal(Point start, Point goal) {
             return false;
         }
         bucket_.swap(nextBucket_);
-        key += 2;
     }
 }
 
@@ -189,18 +199,20 @@ void EvenCostSearch::rankShortestPathCells(Point goal) {
     setFlags(goal_, flagsOf(goal_) | kOnShortestPath);
     for (size_t i = 0; i < onPath_.size(); ++i) {
         const Point cell = onPath_[i];
-        const int32_t steps = cells_[uint32_t(cell.y * width_ + cell.x)].steps - 1;
+        const uint32_t index = uint32_t(cell.y * width_ + cell.x);
+        const int32_t steps = cells_[index].steps - 1;
         if (steps < 0) {
             continue;
         }
+        const bool inner = cell.x > 0 && cell.y > 0 && cell.x < width_ - 1 && cell.y < height_ - 1;
         // The steps its parents may have reached it by, kept for the ranking.
         uint32_t parentSteps = 0;
         for (uint32_t step = 0; step < kStepCount; ++step) {
             const Point parent{cell.x - kSteps[step].dx, cell.y - kSteps[step].dy};
-            if (parent.x < 0 || parent.x >= width_ || parent.y < 0 || parent.y >= height_) {
+            if (!inner && (parent.x < 0 || parent.x >= width_ || parent.y < 0 || parent.y >= height_)) {
                 continue;
             }
-            const uint32_t parentCell = uint32_t(parent.y * width_ + parent.x);
+            const uint32_t parentCell = index - uint32_t(offsetOf(step));
             const uint32_t flags = flagsOf(parentCell);
             if ((flags & kClosed) == 0 || cells_[parentCell].steps != steps) {
                 continue;
@@ -211,7 +223,7 @@ void EvenCostSearch::rankShortestPathCells(Point goal) {
                 onPath_.push_back(parent);
             }
         }
-        order_[uint32_t(cell.y * width_ + cell.x)] = parentSteps;
+        order_[index] = parentSteps;
     }
     // onPath_ runs from the goal's level down to the start's, which is the start alone.
     const Point start = onPath_.back();

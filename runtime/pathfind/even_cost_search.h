@@ -73,7 +73,7 @@ private:
         uint32_t cell;
     };
 
-    bool reachesGoal(Point start, Point goal);
+    bool reachesGoal(Point goal);
     FloodVerdict floodStep();
     void rankShortestPathCells(Point goal);
 
