@@ -32,7 +32,8 @@ enum class EngineSlot : uint8_t {
 // frees them.
 enum class TableSlot : uint8_t {
     Files,     // files: channels, the INI table, the line cache
-    Render3D,  // render3d: the last collision hit, the 3D commands' settings
+    Render2D,  // render2d: the GL feature groups a test switched off
+    Render3D,  // render3d: the last collision hit, the 3D commands' settings, the shader notice
     Sound,     // sound: the music's loop and volume
     Net,       // net: the socket table
     System,    // system: bound libraries, program functions, timers, the frame's flags

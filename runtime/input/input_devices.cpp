@@ -49,12 +49,15 @@ char keyCharacter(int code, bool shift) {
 
 InputDevices::~InputDevices() {
     setPointerShown(true);
+    // Keys no one took are not the next run's (after a reset).
+    discardTypedText();
     platform::input().close();
 }
 
 void InputDevices::init(uint32_t newWindow, void* /*instance*/, bool hidePointer) {
     platform::InputBackend& in = platform::input();
     selectedMouse = 0;
+    discardTypedText();
     opened = in.open();
     if (!opened) appendErrorLog("No DX_Input");
     window = newWindow;

@@ -40,7 +40,8 @@ public:
     InputDevices(const InputDevices&) = delete;
     InputDevices& operator=(const InputDevices&) = delete;
 
-    // Opens the devices for `window`; failures are logged, never reported.
+    // Opens the devices for `window`, the key strokes queued before
+    // forgotten; failures are logged, never reported.
     void init(uint32_t window, void* instance, bool hidePointer);
 
     // Keyboard: the snapshot of the last event pump, while the window has focus.
@@ -60,7 +61,8 @@ public:
     // UTF-8 text typed, up to the first Backspace (8) or Enter (10), which is
     // the result; 0 when all was taken.
     char readTyping(std::string& typed);
-    // Forgets the text and key strokes so far, before a line input starts.
+    // Forgets the text and key strokes so far: before a line input starts,
+    // and when the devices open or go.
     void discardTypedText();
 
     // Mouse: the frame's first poll reads the movement, later polls repeat it.

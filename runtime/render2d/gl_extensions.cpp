@@ -6,13 +6,13 @@
 #include <cstring>  // Required for: std::strlen, std::strncmp, std::strcmp
 
 #include "runtime/platform/window.h"
+#include "runtime/render2d/render2d_tables.h"
 
 namespace {
 
 struct Group {
     GlFeature feature;
     const char* extensions[2];  // every one must be offered
-    bool enabled = true;
 };
 
 Group& group(GlFeature feature) {
@@ -102,6 +102,14 @@ bool groupOffered(GlFeature feature) {
     return true;
 }
 
+uint32_t featureBit(GlFeature feature) { return 1u << static_cast<uint32_t>(feature); }
+
+// Switched on unless a test switched it off since the last reset.
+bool featureEnabled(GlFeature feature) {
+    const Render2DTables* tables = existingRender2DTables();
+    return tables == nullptr || (tables->glFeaturesOff & featureBit(feature)) == 0;
+}
+
 bool versionAtLeast(int major, int minor) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (version == nullptr) return false;
@@ -118,14 +126,18 @@ GlExtensions& glExtensions() {
     return extensions;
 }
 
-void setGlFeatureEnabled(GlFeature feature, bool enabled) { group(feature).enabled = enabled; }
+void setGlFeatureEnabled(GlFeature feature, bool enabled) {
+    if (enabled && existingRender2DTables() == nullptr) return;  // every group is on
+    uint32_t& off = render2DTables().glFeaturesOff;
+    off = enabled ? off & ~featureBit(feature) : off | featureBit(feature);
+}
 
 void loadGlExtensions() {
     constexpr int kGroups = 7;
     bool offered[kGroups];
     for (int g = 0; g < kGroups; ++g) {
         auto feature = static_cast<GlFeature>(g);
-        offered[g] = group(feature).enabled && groupOffered(feature);
+        offered[g] = featureEnabled(feature) && groupOffered(feature);
     }
     forEachEntryPoint(glExtensions(), [&](const EntryPoint& entry) {
         *entry.slot = offered[static_cast<int>(entry.feature)]
@@ -135,14 +147,14 @@ void loadGlExtensions() {
     // A core function without an extension of its own; kept out of the table
     // above, whose names answer the programs' entry point questions.
     glExtensions().glStencilOpSeparate =
-        group(GlFeature::SeparateStencil).enabled && versionAtLeast(2, 0)
+        featureEnabled(GlFeature::SeparateStencil) && versionAtLeast(2, 0)
             ? reinterpret_cast<PFNGLSTENCILOPSEPARATEPROC>(platform::video().procAddress("glStencilOpSeparate"))
             : nullptr;
-    glExtensions().depthClamp = group(GlFeature::DepthClamp).enabled &&
+    glExtensions().depthClamp = featureEnabled(GlFeature::DepthClamp) &&
                                 (versionAtLeast(3, 2) || hasGlExtension("GL_ARB_depth_clamp") ||
                                  hasGlExtension("GL_NV_depth_clamp"));
     glExtensions().nonPowerOfTwoTextures =
-        group(GlFeature::NonPowerOfTwoTextures).enabled &&
+        featureEnabled(GlFeature::NonPowerOfTwoTextures) &&
         (versionAtLeast(2, 0) || hasGlExtension("GL_ARB_texture_non_power_of_two"));
 }
 

@@ -63,7 +63,8 @@ struct GlExtensions {
 GlExtensions& glExtensions();
 
 // Feature groups a test can switch off to exercise the fallback paths; a
-// switched-off group is not fetched at the next window creation.
+// switched-off group is not fetched at the next window creation. A reset of
+// the runtime switches every group on again.
 enum class GlFeature {
     Multitexture,
     VertexBuffers,

@@ -15,6 +15,7 @@ struct Render3DTables {
     int32_t textureSecond3D = -1;
     int32_t cullModeShadow3D = 0;
     BlockVector<uint8_t> shadingRamp{128, 512};  // empty: the default ramp
+    bool shaderNoticeGiven = false;  // "No OpenGL 2.0 Shader Support" was said
 };
 
 // The 3D library's tables, made on first use.

@@ -10,14 +10,9 @@
 #include "runtime/render2d/gl_extensions.h"
 #include "runtime/render2d/image_source.h"
 #include "runtime/render3d/rainbows_3d.h"
+#include "runtime/render3d/render3d_tables.h"
 
 namespace {
-
-// Starts at 1; cleared once "No OpenGL 2.0 Shader Support" has been said.
-bool& shaderSupportNotice() {
-    static bool notice = true;
-    return notice;
-}
 
 bool isSlot(int n) { return n >= 0 && n < kShaderSlots; }
 
@@ -80,8 +75,10 @@ bool Rainbows3D::loadShader(int n, const char* vertexFile, const char* fragmentF
         ext.glLinkProgramARB == nullptr || ext.glShaderSourceARB == nullptr ||
         ext.glGetObjectParameterivARB == nullptr || ext.glCreateProgramObjectARB == nullptr ||
         ext.glAttachObjectARB == nullptr) {
-        if (callback != nullptr && shaderSupportNotice()) {
-            shaderSupportNotice() = false;
+        // Said once a run of the runtime.
+        bool& given = render3DTables().shaderNoticeGiven;
+        if (callback != nullptr && !given) {
+            given = true;
             callback("No OpenGL 2.0 Shader Support");
         }
         return false;

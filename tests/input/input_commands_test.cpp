@@ -185,6 +185,23 @@ TEST_F(InputCommands, PressesBeforeALineInputAreNotTheLines) {
     EXPECT_STREQ(typedKey().data, "");
 }
 
+// A reset of the runtime, or its start, begins with no key of an earlier run.
+TEST_F(InputCommands, KeysNoOneTookAreNotTheNextRunsAfterAReset) {
+    for (const bool typedBeforeTheReset : {true, false}) {
+        SCOPED_TRACE(typedBeforeTheReset ? "typed while the devices were open" : "typed while none were");
+        if (typedBeforeTheReset) typeAhead(input, "stale");
+        resetRuntime();
+        if (!typedBeforeTheReset) typeAhead(input, "stale");
+        standardSettings();
+        ASSERT_EQ(restart(), 0);
+        EXPECT_STREQ(typedKey().data, "");
+        KeyStroke stroke;
+        EXPECT_FALSE(takeKeyStroke(stroke));
+        input.tap(48);
+        EXPECT_STREQ(typedKey().data, "b");
+    }
+}
+
 TEST_F(InputCommands, KeyCharactersOfTheFixedCodes) {
     struct Case {
         int code;

@@ -5,9 +5,11 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "runtime/render2d/gl_extensions.h"
 #include "runtime/render2d/open_gl_rainbows.h"
+#include "runtime/render2d/render_object.h"
 #include "tests/render2d/gl_context_fixture.h"
 
 namespace {
@@ -126,6 +128,22 @@ TEST_F(GlWindow, EntryPointsFollowTheExtensionString) {
     EXPECT_EQ(glExtensions().glGenFramebuffersEXT, nullptr);
     setGlFeatureEnabled(GlFeature::Framebuffers, true);
     loadGlExtensions();
+}
+
+// A test that switched a group off and ended without switching it on again
+// leaves no fallback behind: the next run of the runtime fetches every group.
+TEST(GlFeatures, AResetSwitchesEveryGroupOnAgain) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    resetRuntime();
+    setGlFeatureEnabled(GlFeature::Framebuffers, false);
+    setGlFeatureEnabled(GlFeature::Multitexture, false);
+    resetRuntime();
+    ASSERT_TRUE(createRenderObject().createWindow(nullptr, 64, 64, 0, 60, 0, 0));
+    EXPECT_EQ(glExtensions().glGenFramebuffersEXT != nullptr, hasGlExtension("GL_EXT_framebuffer_object"));
+    EXPECT_EQ(glExtensions().glActiveTextureARB != nullptr, hasGlExtension("GL_ARB_multitexture"));
+    EXPECT_TRUE(hasGlExtension("GL_EXT_framebuffer_object") || hasGlExtension("GL_ARB_multitexture"))
+        << "the GL offers neither group: nothing to see";
+    resetRuntime();
 }
 
 }  // namespace

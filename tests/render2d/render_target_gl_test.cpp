@@ -134,6 +134,8 @@ protected:
     void SetUp() override {
         GlDrawing::SetUp();
         messages().clear();
+        // What an earlier test of the process said is forgotten, as a reset does.
+        runtimeState().tables.destroy(TableSlot::Render3D);
     }
     Rainbows3D engine{renderer};
 };
@@ -178,10 +180,7 @@ TEST_F(Shaders, WithoutSupportTheNoticeComesOnce) {
     EXPECT_FALSE(engine.loadShader(0, "a", "b", record));
     setGlFeatureEnabled(GlFeature::Shaders, true);
     loadGlExtensions();
-    EXPECT_LE(messages().size(), 1u);
-    if (!messages().empty()) {
-        EXPECT_EQ(messages()[0], "No OpenGL 2.0 Shader Support");
-    }
+    EXPECT_EQ(messages(), (std::vector<std::string>{"No OpenGL 2.0 Shader Support"}));
 }
 
 }  // namespace
