@@ -93,6 +93,7 @@ public:
     int16_t lastDx = 0;
     int16_t lastDy = 0;
     int16_t lastWheel = 0;
+    uint8_t buttonsSeen = 0;  // the buttons down at the last poll: bit 0 left, 1 right, 2 middle
     int32_t wheelSteps = 0;  // notches turned and not yet taken (takeWheelSteps)
     std::string typedAhead;  // characters of a press's text that readTypedChar has still to give
 

@@ -205,7 +205,12 @@ void showScreen() {
 void waitForInput() {
     if (renderObject() == nullptr || inputDevices() == nullptr) return;
     InputDevices& input = *inputDevices();
+    // The buttons as the frame read them: one down now that the frame did not
+    // see (a tap during the present included) ends the wait at once, so that
+    // the next frame reads the press before a later pump takes it away.
+    const uint8_t buttonsSeen = input.buttonsSeen;
     const PointerState reference = pointerState();
+    if ((reference.button1 && (buttonsSeen & 1) == 0) || (reference.button2 && (buttonsSeen & 2) == 0)) return;
     // The keys as the frame read them: one of them let go wakes the wait too, so
     // that the next frame sees it up before it goes down again (a double letter
     // typed is two presses, not one long one).

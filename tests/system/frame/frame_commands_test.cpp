@@ -274,6 +274,29 @@ TEST_F(FrameCommands, WaitForInputWakesWhenAKeyTheFrameSawDownIsLetGo) {
     EXPECT_EQ(sleepsOf(5), 15u);
 }
 
+// A button that goes down after the frame read the mouse (a tap that the
+// present's pump took in) ends the wait at once: the next frame reads it
+// before a pump of the wait would take the tap away. One the frame saw down
+// is no news.
+TEST_F(FrameCommands, WaitForInputWakesAtOnceForAButtonTheFrameDidNotSeeDown) {
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        int x = 0, y = 0, button1 = 0, button2 = 0;
+        mouseState(x, y, button1, button2);  // the frame reads both up
+        (left ? input.mouse.left : input.mouse.right) = true;
+        clock.sleeps.clear();
+        waitForInput();
+        EXPECT_EQ(sleepsOf(5), 0u);
+        mouseState(x, y, button1, button2);  // the next frame reads it down
+        EXPECT_EQ(left ? button1 : button2, 1);
+        clock.sleeps.clear();
+        waitForInput();
+        EXPECT_EQ(sleepsOf(5), 15u);
+        input.mouse.left = input.mouse.right = false;
+        mouseState(x, y, button1, button2);
+    }
+}
+
 TEST_F(FrameCommands, SetScreenModeKeepsThePointerAndShowsFiveFrames) {
     RuntimeState& rs = runtimeState();
     inputDevices()->setPointerShown(false);
