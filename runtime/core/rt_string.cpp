@@ -16,14 +16,6 @@ const char kSharedEmpty[1] = {'\0'};
 
 char* sharedEmptyData() { return const_cast<char*>(kSharedEmpty); }
 
-// Capacity the growth rule gives for n bytes of text: the smallest multiple
-// of 16 above n + 1, computed wide so that no request wraps around.
-uint32_t grownCapacity(uint64_t n) {
-    const uint64_t wanted = ((n + 1) & ~uint64_t{15}) + 16;
-    if (wanted > UINT32_MAX) throw std::bad_alloc();
-    return static_cast<uint32_t>(wanted);
-}
-
 }  // namespace
 
 const char* RtString::sharedEmpty() { return kSharedEmpty; }
@@ -125,13 +117,15 @@ void RtString::clear() {
 
 void RtString::reserve(uint32_t n, bool keepContent) {
     if (n == 0 || uint64_t{capacity} >= uint64_t{n} + 1) return;
-    const uint32_t newCapacity = grownCapacity(n);
-    if (ownsBuffer() && allocatedFor(newCapacity) == allocatedFor(capacity)) {
-        // The room is already there: only the reported capacity grows.
+    if (stepWithinRoom(n)) {
+        // The room is already there: only the reported capacity grew.
         data[keepContent ? length : 0] = '\0';
-        capacity = newCapacity;
         return;
     }
+    // Computed wide, so that no request wraps around.
+    const uint64_t wanted = capacityStepFor(n);
+    if (wanted > UINT32_MAX) throw std::bad_alloc();
+    const auto newCapacity = static_cast<uint32_t>(wanted);
     char* fresh = allocate(newCapacity);
     if (keepContent && length > 0) {
         std::memcpy(fresh, data, length);

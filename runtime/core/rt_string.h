@@ -96,19 +96,32 @@ private:
     bool ownsBuffer() const;
     void release();
 
-    // Appends that fit the reported capacity are done here, inline. The others
-    // take appendGrowing: the capacity's next step may lie beyond the room
-    // allocated, and only reserve knows when the buffer must move.
+    // The growth rule's capacity for n bytes of text: the smallest multiple of
+    // 16 above n + 1.
+    static uint64_t capacityStepFor(uint64_t n) { return ((n + 1) & ~uint64_t{15}) + 16; }
+
+    // Appends that fit the buffer are done here, inline; the others (a move to
+    // a larger buffer, or limits) take appendGrowing.
     void appendBytes(const char* bytes, uint32_t n) {
         if (n == 0) return;
         const uint64_t total = uint64_t{length} + n;
-        if (total >= capacity) {
+        if (total >= capacity && !stepWithinRoom(total)) {
             appendGrowing(bytes, n);
             return;
         }
         std::memmove(data + length, bytes, n);
         length = static_cast<uint32_t>(total);
         data[length] = '\0';
+    }
+    // Raises the capacity to its step for a text of total bytes when the room
+    // allocated holds that step; false when the buffer must move (or the
+    // string owns none). The step is judged, not the text: a text that fits
+    // the room can still need a capacity beyond it.
+    bool stepWithinRoom(uint64_t total) {
+        const uint64_t stepped = capacityStepFor(total);
+        if (stepped > UINT32_MAX || allocatedFor(static_cast<uint32_t>(stepped)) != allocatedFor(capacity)) return false;
+        capacity = static_cast<uint32_t>(stepped);
+        return true;
     }
     void appendGrowing(const char* bytes, uint32_t n);
 };
