@@ -14,9 +14,10 @@ set(KRV_TEST_ENV
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
 )
 
-# krv_add_test(name SOURCES a.cpp ... LIBS lib ... [TIMEOUT seconds])
+# krv_add_test(name SOURCES a.cpp ... LIBS lib ... [TIMEOUT seconds] [RESOURCE_LOCK name])
+# RESOURCE_LOCK: the binary's runs never overlap (they share files of their own).
 function(krv_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -25,13 +26,17 @@ function(krv_add_test name)
   # The environment goes through env(1): a list handed to the discovered tests'
   # ENVIRONMENT property would keep only its first entry.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${KRV_TEST_ENV}")
+  set(lock "")
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${T_TIMEOUT})
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ${lock})
   # Once more as one process, every test after the other: no test may lean on
   # a process of its own, nor on what an earlier one left behind.
   add_test(NAME ${name}.whole COMMAND env ${KRV_TEST_ENV} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 600)
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 600 ${lock})
 endfunction()
 
 # krv_add_bench(name SOURCES a.cpp ... LIBS lib ...): built, never run by ctest.
