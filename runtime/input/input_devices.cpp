@@ -86,9 +86,10 @@ void InputDevices::init(uint32_t newWindow, void* /*instance*/, bool hidePointer
 
 void InputDevices::pollKeyboard() {
     platform::InputBackend& in = platform::input();
-    // Keys pressed in another window are not the program's.
-    if (!in.hasKeyboardFocus(window)) return;
     in.keyboardSnapshot(keyState.data());
+    // Keys are the program's only while its window has the focus: one held
+    // when the focus left may be let go elsewhere, unseen.
+    if (!in.hasKeyboardFocus(window)) keyState.fill(0);
 }
 
 bool InputDevices::keyIsDown(int code) const {

@@ -44,7 +44,8 @@ public:
     // forgotten; failures are logged, never reported.
     void init(uint32_t window, void* instance, bool hidePointer);
 
-    // Keyboard: the snapshot of the last event pump, while the window has focus.
+    // Keyboard: the snapshot of the last event pump; every key up while the
+    // window lacks the focus.
     void pollKeyboard();
     bool keyIsDown(int code) const;
     char keyChar(int code);  // with the Shift keys as they are now

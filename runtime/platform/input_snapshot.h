@@ -55,6 +55,17 @@ public:
         if (down) buttonsLatched[static_cast<size_t>(index)] = true;
     }
     void wheel(int steps) { mouse.wheel += steps; }
+    // The window lost the focus: keys and buttons let go elsewhere never come
+    // back up here, so all read up now. Their releases queue after the strokes
+    // already there; a tap since the last read still reads down once.
+    void focusLost() {
+        for (size_t i = 1; i < keys.size(); ++i) {
+            if (keys[i] != 0) queueRelease(i);
+            keys[i] = 0;
+        }
+        textTarget = false;
+        buttonsDown.fill(false);
+    }
     // Typed text: it belongs to the press just before it; text that follows
     // no press is a press of its own, of code 0.
     void text(const char* utf8) {

@@ -83,14 +83,16 @@ TEST(KeyMap, NamedCodesAreThoseOfTheirKeys) {
     }
 }
 
-TEST_F(InputCommands, KeyDownReadsTheSnapshotOnlyWhileTheWindowHasFocus) {
+// A key held when another window takes the focus may be let go there, unseen.
+TEST_F(InputCommands, EveryKeyReadsUpWhileTheWindowLacksTheFocus) {
     input.press(30);
     EXPECT_EQ(keyDown(30), 1);
     EXPECT_EQ(keyDown(31), 0);
     input.focused = false;
-    input.release(30);
-    EXPECT_EQ(keyDown(30), 1);  // the last snapshot stays
+    EXPECT_EQ(keyDown(30), 0);
     input.focused = true;
+    EXPECT_EQ(keyDown(30), 1) << "still held when the focus came back";
+    input.release(30);
     EXPECT_EQ(keyDown(30), 0);
 }
 

@@ -252,4 +252,46 @@ TEST(InputSnapshot, StrokesNoOneTakesAreBoundedAndTheEarliestKept) {
     EXPECT_EQ(strokes(s), (std::vector<std::string>{"+30 =a", "-30"}));
 }
 
+// W and the left button held, then the focus goes to another window, where
+// both are let go: nothing of that reaches this window's events.
+TEST(InputSnapshot, FocusLossLetsGoOfHeldKeysAndButtonsAfterTheQueuedTaps) {
+    platform::InputSnapshot s;
+    platform::MouseSnapshot m;
+    s.key(17, true, 0);  // W
+    s.button(0, true);
+    s.pumped();
+    EXPECT_TRUE(down(s, 17));
+    s.readMouse(m);
+    EXPECT_TRUE(m.left);
+
+    s.key(30, true, 100);  // a tap of A, then a click of the right button, in the same pump
+    s.key(30, false, 120);
+    s.button(1, true);
+    s.button(1, false);
+    s.focusLost();
+    s.pumped();
+    EXPECT_FALSE(down(s, 17)) << "within the frame of the loss";
+    EXPECT_TRUE(down(s, 30)) << "the tap still reads down once";
+    s.readMouse(m);
+    EXPECT_FALSE(m.left);
+    EXPECT_TRUE(m.right) << "the click still reads down once";
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+17", "+30", "-30", "-17"}));
+
+    // The platform's own late release and the next frames change nothing.
+    s.key(17, false, 3700);
+    s.button(0, false);
+    s.pumped();
+    EXPECT_FALSE(down(s, 17));
+    EXPECT_FALSE(down(s, 30));
+    s.readMouse(m);
+    EXPECT_FALSE(m.left || m.right || m.middle);
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{})) << "one release per press";
+
+    // Back in the window, a new press counts as one.
+    s.key(17, true, 4000);
+    s.pumped();
+    EXPECT_TRUE(down(s, 17));
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+17"}));
+}
+
 }  // namespace

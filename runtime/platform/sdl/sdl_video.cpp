@@ -230,7 +230,10 @@ void Video::handle(const SDL_Event& event) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: m.type = WindowEventType::Close; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: m.type = WindowEventType::FocusGained; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: m.type = WindowEventType::FocusLost; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m.type = WindowEventType::FocusLost;
+                    input.focusLost();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED: m.type = WindowEventType::Exposed; break;
                 default: m.type = WindowEventType::Other; break;
             }
