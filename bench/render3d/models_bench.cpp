@@ -5,6 +5,7 @@
 // against 100k triangles.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <malloc.h>  // Required for: mallopt (glibc), to keep freed pages for the warm load
@@ -175,5 +176,35 @@ void BM_SphereQueryMissing100kTriangles(benchmark::State& state) {
     state.SetLabel("queries");
 }
 BENCHMARK(BM_SphereQueryMissing100kTriangles)->Unit(benchmark::kMillisecond);
+
+// The same grid stretched and turned, as a wall or floor made of one object is.
+void BM_SphereQueryMissingStretched100kTriangles(benchmark::State& state) {
+    const MeshObject object = queryObject();
+    const Matrix4 stretched = multiply4(rotation4(30, 0, 1, 0), scaling4(4, 1, 0.5f));
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<float> spot(0, 224);
+    for (auto _ : state) {
+        const float inObject[3] = {spot(rng), 3, spot(rng)};
+        const std::array<float, 3> over = transformPoint4(stretched, inObject);
+        benchmark::DoNotOptimize(sphereHitsMesh(object, 0, stretched, 0.5f, {over[0], over[1], over[2]}));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("queries");
+}
+BENCHMARK(BM_SphereQueryMissingStretched100kTriangles)->Unit(benchmark::kMillisecond);
+
+void BM_ConeQueryMissing100kTriangles(benchmark::State& state) {
+    const MeshObject object = queryObject();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> spot(0, 224);
+    for (auto _ : state) {
+        // 3 above the surface, rising at 45 degrees, 20 degrees wide: it never comes down to it.
+        const Vec3f apex = {spot(rng), 3, spot(rng)};
+        benchmark::DoNotOptimize(coneHitsMesh(object, 0, kIdentity4, apex, {1, 1, 0}, 20));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("queries");
+}
+BENCHMARK(BM_ConeQueryMissing100kTriangles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

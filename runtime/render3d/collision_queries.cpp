@@ -2,7 +2,7 @@
 // from the caller, never from GL.
 #include "runtime/render3d/collision_queries.h"
 
-#include <algorithm>  // Required for: std::max
+#include <algorithm>  // Required for: std::max, std::min
 #include <cmath>      // Required for: std::sqrt, std::cos, std::sin, std::fabs
 
 #include "runtime/render3d/render3d_tables.h"
@@ -82,15 +82,58 @@ int32_t firstTriangle(const QueryFrame& q, Test test) {
     return -1;
 }
 
-// How far a world-space length reaches at most in object space.
-float longestInverseAxis(const Matrix4& inverse) {
-    float longest = 0;
-    for (int c = 0; c < 3; ++c) {
-        const Vec3f column = {inverse[static_cast<size_t>(4 * c)], inverse[static_cast<size_t>(4 * c + 1)],
-                              inverse[static_cast<size_t>(4 * c + 2)]};
-        longest = std::max(longest, std::sqrt(lengthSquared(column)));
+// Whether the triangle lies wholly beyond one face of the axis-aligned box
+// lo..hi: a few comparisons that spare most triangles the exact test.
+bool outsideBox(const Vec3f (&t)[3], Vec3f lo, Vec3f hi) {
+    return std::max({t[0].x, t[1].x, t[2].x}) < lo.x || std::min({t[0].x, t[1].x, t[2].x}) > hi.x ||
+           std::max({t[0].y, t[1].y, t[2].y}) < lo.y || std::min({t[0].y, t[1].y, t[2].y}) > hi.y ||
+           std::max({t[0].z, t[1].z, t[2].z}) < lo.z || std::min({t[0].z, t[1].z, t[2].z}) > hi.z;
+}
+
+void toWorld(const Matrix4& movement, const Vec3f (&t)[3], Vec3f (&out)[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = transformed(movement, t[i]);
+}
+
+// At least the most that the movement lengthens any vector (its largest
+// singular value): Gershgorin's bound on the largest eigenvalue of M^T M and
+// of M M^T, which share it. Exact for a scale and a turn in either order.
+float largestStretch(const Matrix4& m) {
+    const auto at = [&m](int row, int col) { return static_cast<double>(m[static_cast<size_t>(col * 4 + row)]); };
+    double columns = 0, rows = 0;
+    for (int i = 0; i < 3; ++i) {
+        double columnSum = 0, rowSum = 0;
+        for (int j = 0; j < 3; ++j) {
+            double columnDot = 0, rowDot = 0;
+            for (int k = 0; k < 3; ++k) {
+                columnDot += at(k, i) * at(k, j);
+                rowDot += at(i, k) * at(j, k);
+            }
+            columnSum += std::fabs(columnDot);
+            rowSum += std::fabs(rowDot);
+        }
+        columns = std::max(columns, columnSum);
+        rows = std::max(rows, rowSum);
     }
-    return longest;
+    return static_cast<float>(std::sqrt(std::min(columns, rows)));
+}
+
+// The frame's bounding sphere as the movement places it: its radius, and its
+// centre in centre.
+float worldBound(const QueryFrame& q, const Matrix4& movement, Vec3f& centre) {
+    centre = transformed(movement, q.centre);
+    return q.radius * largestStretch(movement);
+}
+
+// Half extents, along the object's axes, of the ellipsoid that a world-space
+// sphere of this radius becomes in the object's space: the lengths of the
+// inverse's rows times the radius.
+Vec3f ellipsoidExtent(const Matrix4& inverse, float radius) {
+    float e[3];
+    for (size_t row = 0; row < 3; ++row) {
+        const Vec3f r = {inverse[row], inverse[4 + row], inverse[8 + row]};
+        e[row] = std::fabs(radius) * std::sqrt(lengthSquared(r));
+    }
+    return {e[0], e[1], e[2]};
 }
 
 // Distance from point p to the solid cone (vertex, unit axis, half-angle
@@ -118,6 +161,7 @@ uint8_t boxHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& move
     render3DTables().lastHit = -1;
     QueryFrame q;
     if (!usableFrame(object, frame, movement, q)) return 0;
+    // Any scale and turn keep a box a box, skewed at worst: it is tested exactly in the object's space.
     const Vec3f c = transformed(q.inverse, centre);
     const Vec3f a0 = transformedVector(q.inverse, centre, c, a);
     const Vec3f a1 = transformedVector(q.inverse, centre, c, b);
@@ -128,8 +172,14 @@ uint8_t boxHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& move
     }
     const float reach = q.radius + std::sqrt(boxReach);
     if (reach * reach < lengthSquared(c - q.centre)) return 0;
+    const Vec3f extent = {std::fabs(a0.x) + std::fabs(a1.x) + std::fabs(a2.x),
+                          std::fabs(a0.y) + std::fabs(a1.y) + std::fabs(a2.y),
+                          std::fabs(a0.z) + std::fabs(a1.z) + std::fabs(a2.z)};
+    const Vec3f lo = c - extent, hi = c + extent;
     int32_t& lastHit = render3DTables().lastHit;
-    lastHit = firstTriangle(q, [&](const Vec3f(&t)[3]) { return boxTriangleOverlap(c, a0, a1, a2, t); });
+    lastHit = firstTriangle(q, [&](const Vec3f(&t)[3]) {
+        return !outsideBox(t, lo, hi) && boxTriangleOverlap(c, a0, a1, a2, t);
+    });
     return lastHit >= 0 ? 1 : 0;
 }
 
@@ -138,13 +188,23 @@ uint8_t sphereHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& m
     render3DTables().lastHit = -1;
     QueryFrame q;
     if (!usableFrame(object, frame, movement, q)) return 0;
-    const Vec3f c = transformed(q.inverse, centre);
-    const float r = radius * longestInverseAxis(q.inverse);
-    if ((r + q.radius) * (r + q.radius) < lengthSquared(c - q.centre)) return 0;
+    Vec3f boundCentre;
+    const float reach = radius + worldBound(q, movement, boundCentre);
+    if (reach * reach < lengthSquared(centre - boundCentre)) return 0;
+    // An uneven scale makes the sphere an ellipsoid in the object's space, so
+    // the triangles near it are tested where the movement places them.
     const MeshVertex& first = q.frame->triangles.data[0];
-    if (lengthSquared(c - Vec3f{first.x, first.y, first.z}) <= r * r) return 1;
+    if (lengthSquared(centre - transformed(movement, {first.x, first.y, first.z})) <= radius * radius) return 1;
+    const Vec3f c = transformed(q.inverse, centre);
+    const Vec3f extent = ellipsoidExtent(q.inverse, radius);
+    const Vec3f lo = c - extent, hi = c + extent;
     int32_t& lastHit = render3DTables().lastHit;
-    lastHit = firstTriangle(q, [&](const Vec3f(&t)[3]) { return spherePolygonCollision(t, c, 3, r); });
+    lastHit = firstTriangle(q, [&](const Vec3f(&t)[3]) {
+        if (outsideBox(t, lo, hi)) return false;
+        Vec3f world[3];
+        toWorld(movement, t, world);
+        return spherePolygonCollision(world, centre, 3, radius);
+    });
     return lastHit >= 0 ? 1 : 0;
 }
 
@@ -178,18 +238,38 @@ double coneHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& move
                     Vec3f direction, float halfAngleDegrees) {
     QueryFrame q;
     if (!usableFrame(object, frame, movement, q)) return 0.0;
-    const Vec3f vertex = transformed(q.inverse, apex);
-    const Vec3f axis = normalised(transformed(q.inverse, apex + normalised(direction)) - vertex);
+    // An uneven scale would change the cone's shape in the object's space:
+    // it meets the triangles where the movement places them.
+    const Vec3f axis = normalised(direction);
     const float angle = halfAngleDegrees * kDegreesToRadians;
     const float cosAngle = std::cos(angle), sinAngle = std::sin(angle);
-    if (cosAngle > 0 && distanceToCone(q.centre, vertex, axis, cosAngle, sinAngle) > q.radius) return 0.0;
-    const auto inCone = [&](const Vec3f(&t)[3]) { return coneTriangleOverlap(axis, vertex, cosAngle, t); };
+    Vec3f boundCentre;
+    const float boundRadius = worldBound(q, movement, boundCentre);
+    if (cosAngle > 0 && distanceToCone(boundCentre, apex, axis, cosAngle, sinAngle) > boundRadius) return 0.0;
+    const auto inCone = [&](const Vec3f(&t)[3]) {
+        Vec3f world[3];
+        toWorld(movement, t, world);
+        return coneTriangleOverlap(axis, apex, cosAngle, world);
+    };
     return firstTriangle(q, inCone) >= 0 ? 1.0 : 0.0;
 }
 
 uint8_t sphereHitsBox(const Matrix4& movement, Vec3f centre, float radius, float hx, float hy, float hz) {
     Matrix4 inverse{};
     if (!affineInverse(movement, inverse)) return 0;
-    const float r = radius * longestInverseAxis(inverse);
-    return sphereBoxOverlap(transformed(inverse, centre), r * r, hx, hy, hz) ? 1 : 0;
+    const Vec3f c = transformed(inverse, centre);
+    if (std::fabs(c.x) <= hx && std::fabs(c.y) <= hy && std::fabs(c.z) <= hz) return 1;
+    // Outside, the sphere reaches the box when it reaches one of its faces as
+    // the movement places them (parallelograms under any scale and turn).
+    Vec3f corners[8];
+    for (int i = 0; i < 8; ++i) {
+        corners[i] = transformed(movement, {(i & 1) != 0 ? hx : -hx, (i & 2) != 0 ? hy : -hy, (i & 4) != 0 ? hz : -hz});
+    }
+    static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (const auto& face : kFaces) {
+        const Vec3f polygon[4] = {corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};
+        if (spherePolygonCollision(polygon, centre, 4, radius)) return 1;
+    }
+    return 0;
 }

@@ -1,8 +1,10 @@
 // render3d: collision queries on 3D objects: box, sphere, ray and cone
 // against one animation frame's triangle list, placed by a movement matrix
-// that the engine supplies (column-major, as GL keeps it). The queries map
-// the shape into the object's own space with the matrix's full inverse; the
-// frame's bounding sphere rejects early. No GL.
+// that the engine supplies (column-major, as GL keeps it), under any scale
+// and turn. Boxes and rays stay what they are when the matrix's full inverse
+// maps them into the object's own space and are tested there; spheres and
+// cones would not, so they meet the triangles where the matrix places them.
+// The frame's bounding sphere rejects early. No GL.
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width results
@@ -36,7 +38,7 @@ double rayDistanceToMesh(const MeshObject& object, int32_t frame, const Matrix4&
 double coneHitsMesh(const MeshObject& object, int32_t frame, const Matrix4& movement, Vec3f apex,
                     Vec3f direction, float halfAngleDegrees);
 // Whether the sphere reaches the box of half sizes hx, hy, hz centred on the
-// movement matrix's origin and turned with it.
+// movement matrix's origin, turned and scaled with it.
 uint8_t sphereHitsBox(const Matrix4& movement, Vec3f centre, float radius, float hx, float hy, float hz);
 
 // The query's result for each object of a list in turn.
