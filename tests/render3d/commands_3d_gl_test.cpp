@@ -199,6 +199,31 @@ TEST_F(Commands3D, CollisionsCheckTheObjectNumberAndDrawTheirShapesWhenDebugging
     EXPECT_TRUE(colourNear(r(), missTop.x, missTop.y, 2, 0x00FF00)) << "a miss is green";
 }
 
+// A wall made of one 2 x 2 x 2 box stretched 10 times along x, then turned
+// a quarter about y: the scale acts along the box's own axes, then the turn
+// takes its x axis to the world's -z.
+TEST_F(Commands3D, CollisionsMeetAStretchedAndTurnedBoxWhereItIsDrawn) {
+    const float lo[3] = {-1, -1, -1}, hi[3] = {1, 1, 1};
+    putBox(7, lo, hi, 0xFFFFFF);
+    setMovementScale3D(10, 1, 1);
+    for (double clear : {0.9, 3.4, 4.9}) EXPECT_EQ(collideSphere3D(7, 0, 0.6, 10.6 + clear, 0, 0), 0) << clear;
+    EXPECT_EQ(collideSphere3D(7, 0, 0.6, 10.59, 0, 0), 1);
+    EXPECT_NEAR(collideRay3D(7, 0, 20, 0, 0, -1, 0, 0), 10.0, 1e-4);
+
+    setMovementScale3D(10, 1, 1);  // a new placement: a turn added to a used one would apply it all again
+    rotateMovement3D(90, 0, 1, 0);
+    EXPECT_EQ(collideSphere3D(7, 0, 0.6, 10.59, 0, 0), 0);
+    EXPECT_EQ(collideSphere3D(7, 0, 0.6, 1.59, 0, 0), 1);
+    EXPECT_EQ(collideSphere3D(7, 0, 0.6, 0, 0, -10.59), 1);
+    EXPECT_EQ(collideSphere3D(7, 0, 0.6, 0, 0, -10.61), 0);
+    EXPECT_EQ(collideSphere3D(7, 0, 0.6, 0, 0, 10.61), 0);
+    EXPECT_EQ(collideBox3D(7, 0, 0, 0, -10.29, 0.6, 0.6, 0.6), 1);
+    EXPECT_EQ(collideBox3D(7, 0, 0, 0, -10.31, 0.6, 0.6, 0.6), 0);
+    EXPECT_EQ(collideSphereBox3D(0, 0, -10.59, 0.6, 2, 2, 2), 1);
+    EXPECT_EQ(collideSphereBox3D(0, 0, -10.61, 0.6, 2, 2, 2), 0);
+    EXPECT_EQ(collideSphereBox3D(1.61, 0, 0, 0.6, 2, 2, 2), 0);
+}
+
 TEST_F(Commands3D, BuilderCommandsMakeAnObjectThatDrawObject3DDraws) {
     start3D(1, 1000, 60);
     setCamera3D(0, 0, 100, 0, 0, 0);
