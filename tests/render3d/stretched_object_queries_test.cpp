@@ -3,6 +3,7 @@
 // the cube as the movement draws it, whatever the query does inside.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ MeshObject cube() {
     };
     for (int axis = 0; axis < 3; ++axis) {
         for (float side : {-1.0f, 1.0f}) {
-            const Vec3f n = axisVector(axis, side), u = axisVector((axis + 1) % 3, 1), v = axisVector((axis + 2) % 3, 1);
+            const Vec3f n = axisVector(axis, side);
+            const Vec3f u = axisVector((axis + 1) % 3, 1), v = axisVector((axis + 2) % 3, 1);
             const Vec3f corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
             for (int i : {0, 1, 2, 0, 2, 3}) add(corners[i]);
         }
@@ -133,7 +135,8 @@ TEST(StretchedObjectQueries, BoxesReachTheCubeAsDrawn) {
     constexpr float kHalf = 0.2f;
     for (const Movement& movement : movements()) {
         for (const Face& face : faces(movement.matrix)) {
-            const float reach = kHalf * (std::fabs(face.normal.x) + std::fabs(face.normal.y) + std::fabs(face.normal.z));
+            const Vec3f n = face.normal;
+            const float reach = kHalf * (std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z));
             for (float gap : {-0.01f, 0.01f, 0.9f}) {
                 SCOPED_TRACE(where(movement, face, gap));
                 const Vec3f centre = face.centre + face.normal * (reach + gap);
