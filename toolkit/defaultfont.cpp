@@ -3,12 +3,18 @@
 
 #include "runtime/core/runtime_state.h"
 #include "toolkit/characters.h"
+#include "toolkit/graphics.h"
 
 namespace lmt {
 
 namespace {
 
-void print(const RtString& text, int32_t x, int32_t y) {
+// The runtime prints relative to the clip area's visible corner, which is not
+// the widget's origin when the widget is cut at its parent's left or top edge.
+void print(const Graphics* graphics, const RtString& text, int32_t x, int32_t y) {
+    if (graphics != nullptr && !graphics->toVisibleCorner(x, y)) {
+        return;
+    }
     if (const auto printer = runtimeServices().standbyFontText) {
         printer(text, x, y);
     }
@@ -28,13 +34,13 @@ int32_t DefaultFont::getStringIndexAt(const RtString& text, int32_t x) const {
     return length;
 }
 
-void DefaultFont::drawString(Graphics*, const RtString& text, int32_t x, int32_t y) {
-    print(text, x, y);
+void DefaultFont::drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) {
+    print(graphics, text, x, y);
 }
 
-int32_t DefaultFont::drawGlyph(Graphics*, unsigned char glyph, int32_t x, int32_t y) {
+int32_t DefaultFont::drawGlyph(Graphics* graphics, unsigned char glyph, int32_t x, int32_t y) {
     const char text[2] = {char(glyph), 0};
-    print(RtString(text), x, y);
+    print(graphics, RtString(text), x, y);
     return glyphWidth;
 }
 

@@ -15,9 +15,10 @@ public:
     int32_t getWidth(const RtString& text) const override;
     int32_t getHeight() const override { return glyphHeight; }
     int32_t getStringIndexAt(const RtString& text, int32_t x) const override;
-    // Prints with the runtime's current font at (x, y).
+    // Prints with the runtime's current font at (x, y) of the graphics' top
+    // clip area; nothing where that area shows nothing.
     void drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) override;
-    // Prints one byte at (x, y); returns the advance.
+    // Prints one byte the same way; returns the advance.
     virtual int32_t drawGlyph(Graphics* graphics, unsigned char glyph, int32_t x, int32_t y);
 
 private:

@@ -255,8 +255,10 @@ void DropDown::draw(Graphics* graphics) {
 }
 
 void DropDown::drawButton(Graphics* graphics) {
-    const int w = graphics->getCurrentClipArea().width;
-    const int h = graphics->getCurrentClipArea().height;
+    // The button's own square, not its clip, which is smaller where the
+    // drop-down is cut.
+    const int h = (droppedDown ? foldedUpHeight : getHeight()) - 2;
+    const int w = h;
     const Color& base = getBaseColor();
     const Color face = pushed ? darker(base) : base;
     const Color highlight = pushed ? darker(face) : lighter(face);

@@ -3,6 +3,9 @@
 // runtime state and touches nothing else of the runtime.
 #include "toolkit/graphics.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "runtime/core/runtime_state.h"
 #include "toolkit/exception.h"
 #include "toolkit/font.h"
@@ -22,6 +25,10 @@ void pushOnto(RtArray<ClipRectangle>& stack, int32_t& depth, const ClipRectangle
     ++depth;
 }
 
+int32_t clampToInt(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
 bool Graphics::pushClipArea(Rectangle area) {
@@ -34,24 +41,17 @@ bool Graphics::pushClipArea(Rectangle area) {
         return true;
     }
     const ClipRectangle top = listAt(clipStack, clipDepth - 1);
-    ClipRectangle carea(area.x + top.xOffset, area.y + top.yOffset, area.width, area.height, 0, 0);
-    carea.xOffset = carea.x;
-    carea.yOffset = carea.y;
-    // Moving an edge in does not shrink the area; the far edge is cut below.
-    if (carea.x < top.x) {
-        carea.x = top.x;
-    }
-    if (carea.y < top.y) {
-        carea.y = top.y;
-    }
-    if (int64_t(carea.x) + carea.width > int64_t(top.x) + top.width) {
-        const int64_t w = int64_t(top.x) + top.width - carea.x;
-        carea.width = w < 0 ? 0 : int32_t(w);
-    }
-    if (int64_t(carea.y) + carea.height > int64_t(top.y) + top.height) {
-        const int64_t h = int64_t(top.y) + top.height - carea.y;
-        carea.height = h < 0 ? 0 : int32_t(h);
-    }
+    // The area keeps its origin and shows only what lies inside the top: an
+    // edge moved in shrinks it, so nothing beyond the widget's own far edge
+    // shows either.
+    const int64_t left = int64_t(area.x) + top.xOffset;
+    const int64_t upper = int64_t(area.y) + top.yOffset;
+    const int64_t x0 = std::max(left, int64_t(top.x));
+    const int64_t y0 = std::max(upper, int64_t(top.y));
+    const int64_t x1 = std::min(left + area.width, int64_t(top.x) + top.width);
+    const int64_t y1 = std::min(upper + area.height, int64_t(top.y) + top.height);
+    ClipRectangle carea(clampToInt(x0), clampToInt(y0), x1 > x0 ? clampToInt(x1 - x0) : 0,
+                        y1 > y0 ? clampToInt(y1 - y0) : 0, clampToInt(left), clampToInt(upper));
     const bool visible = carea.isIntersecting(top);
     pushOnto(clipStack, clipDepth, carea);
     return visible;
@@ -70,6 +70,19 @@ const ClipRectangle& Graphics::getCurrentClipArea() {
         throwException("The clip area stack is empty.", "graphics", __LINE__);
     }
     return listAt(clipStack, clipDepth - 1);
+}
+
+bool Graphics::toVisibleCorner(int32_t& x, int32_t& y) const {
+    if (clipDepth == 0) {
+        return true;
+    }
+    const ClipRectangle& top = listAt(clipStack, clipDepth - 1);
+    if (top.width <= 0 || top.height <= 0) {
+        return false;
+    }
+    x = clampToInt(int64_t(x) + top.xOffset - top.x);
+    y = clampToInt(int64_t(y) + top.yOffset - top.y);
+    return true;
 }
 
 void Graphics::drawImage(const Image* image, int32_t x, int32_t y) {

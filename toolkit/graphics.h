@@ -53,6 +53,12 @@ public:
     // Draws with the current font; alignment Left, Center or Right around x.
     virtual void drawText(const RtString& text, int32_t x, int32_t y, int32_t alignment);
 
+    // Turns (x, y), relative to the top clip area's origin, into coordinates
+    // relative to its visible corner, where a backend's drawing starts; they
+    // differ when the area is cut at its left or top. False when the area
+    // shows nothing; without a clip area (x, y) stay as they are.
+    bool toVisibleCorner(int32_t& x, int32_t& y) const;
+
     Font* getFont() const { return font; }
     // Number of clip areas on the stack.
     int32_t getClipDepth() const { return clipDepth; }

@@ -99,14 +99,14 @@ void ListBox::draw(Graphics* graphics) {
         return;
     }
     const int n = elementCount();
-    int rows = graphics->getCurrentClipArea().height / rowHeight + 2;
+    const ClipRectangle& clip = graphics->getCurrentClipArea();
+    int rows = clip.height / rowHeight + 2;
     if (n < rows) {
         rows = n;
     }
-    int startRow = 0;
-    if (getY() < 0) {
-        startRow = -(getY() / rowHeight);
-    }
+    // From the first row the clip shows: the list box may be cut above by any
+    // of its ancestors, not only scrolled up inside its parent.
+    const int startRow = (clip.y - clip.yOffset) / rowHeight;
     const int fontHeight = getFont()->getHeight();
     for (int i = startRow; i < startRow + rows; ++i) {
         const int top = rowHeight * i;

@@ -50,15 +50,17 @@ void Tab::draw(Graphics* graphics) {
     graphics->setColor(darker(base));
     graphics->drawLine(width - 1, 1, width - 1, height - 1);
 
-    graphics->pushClipArea(Rectangle(1, 1, width - 2, height - 1));
-    const int clipWidth = graphics->getCurrentClipArea().width;
-    const int clipHeight = graphics->getCurrentClipArea().height;
+    // Sized by the inner area itself, not its clip, which is smaller where
+    // the tab is cut.
+    const int innerWidth = width - 2;
+    const int innerHeight = height - 1;
+    graphics->pushClipArea(Rectangle(1, 1, innerWidth, innerHeight));
     graphics->setColor(face);
-    graphics->fillRectangle(Rectangle(0, 0, clipWidth, clipHeight));
+    graphics->fillRectangle(Rectangle(0, 0, innerWidth, innerHeight));
     drawChildren(graphics);
     if (selected && tabbedArea->isFocused()) {
         graphics->setColor(Color(0, 0, 0, 255));
-        graphics->drawRectangle(Rectangle(2, 2, clipWidth - 4, clipHeight - 4));
+        graphics->drawRectangle(Rectangle(2, 2, innerWidth - 4, innerHeight - 4));
     }
     graphics->popClipArea();
 }

@@ -271,7 +271,9 @@ void TabbedArea::draw(Graphics* graphics) {
     drawChildren(graphics);
 }
 
-void TabbedArea::logic() {}
+void TabbedArea::logic() {
+    logicChildren();
+}
 
 // ---- Listeners ----
 

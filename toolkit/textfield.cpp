@@ -97,8 +97,9 @@ void TextField::fixScroll() {
 }
 
 void TextField::drawCaret(Graphics* graphics, int x) {
+    // The inner area's own height: its clip is shorter where the field is cut.
     graphics->setColor(getForegroundColor());
-    graphics->drawLine(x, graphics->getCurrentClipArea().height - 2, x, 1);
+    graphics->drawLine(x, getHeight() - 4, x, 1);
 }
 
 void TextField::draw(Graphics* graphics) {

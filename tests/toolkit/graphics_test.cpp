@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "debug_capture.h"
 #include "fake_image.h"
@@ -43,8 +46,10 @@ TEST(ClipStackTest, PushOnTopOfTable) {
     const Case cases[] = {
         {"inside", {5, 5, 20, 20}, {15, 15, 20, 20, 15, 15}, true},
         {"beyond the right edge", {200, 0, 10, 10}, {210, 10, 0, 10, 210, 10}, false},
-        {"left of the top: the edge moves, the width stays", {-5, 0, 20, 10}, {10, 10, 20, 10, 5, 10}, true},
-        {"above the top", {0, -8, 10, 20}, {10, 10, 10, 20, 10, 2}, true},
+        {"left of the top: the edge moves in, the width shrinks", {-5, 0, 20, 10}, {10, 10, 15, 10, 5, 10}, true},
+        {"above the top", {0, -8, 10, 20}, {10, 10, 10, 12, 10, 2}, true},
+        {"over both edges of the top", {-20, -20, 300, 300}, {10, 10, 100, 50, -10, -10}, true},
+        {"wholly left of the top", {-30, 0, 20, 10}, {10, 10, 0, 10, -20, 10}, false},
         {"cut at the right", {90, 0, 20, 10}, {100, 10, 10, 10, 100, 10}, true},
         {"cut at the bottom", {0, 45, 10, 10}, {10, 55, 10, 5, 10, 55}, true},
         {"negative width pushes all zeros", {0, 0, -1, 10}, {0, 0, 0, 0, 0, 0}, true},
@@ -216,6 +221,44 @@ TEST(DefaultFontTest, DrawingWithoutAWindowIsHarmless) {
     font.drawString(&g, RtString("hi"), 3, 4);
     EXPECT_EQ(font.drawGlyph(&g, 'A', 5, 6), 8);
     EXPECT_TRUE(g.calls.empty());
+}
+
+// Where the stand-by font's text reaches the runtime, which prints relative to
+// the visible corner of the top clip area.
+std::vector<std::string>& printed() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void recordPrint(const RtString& text, int32_t x, int32_t y) {
+    printed().push_back(std::string(text.data) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+TEST(DefaultFontTest, PrintsFromTheWidgetsOriginWhereItsAreaIsCut) {
+    struct Case {
+        const char* what;
+        lmt::Rectangle area;  // pushed onto (10, 10, 100, 50)
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"inside", {5, 5, 20, 20}, {"hi 1 2", "A 5 6"}},
+        {"cut at the left and top", {-5, -3, 20, 10}, {"hi -4 -1", "A 0 3"}},
+        {"scrolled far up", {0, -200, 20, 300}, {"hi 1 -198", "A 5 -194"}},
+        {"wholly outside: nothing", {-30, 0, 20, 10}, {}},
+    };
+    const auto saved = std::exchange(runtimeServices().standbyFontText, &recordPrint);
+    lmt::DefaultFont font;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        printed().clear();
+        RecordingGraphics g;
+        g.pushClipArea(lmt::Rectangle(10, 10, 100, 50));
+        g.pushClipArea(c.area);
+        font.drawString(&g, RtString("hi"), 1, 2);
+        font.drawGlyph(&g, 'A', 5, 6);
+        EXPECT_EQ(printed(), c.expected);
+    }
+    runtimeServices().standbyFontText = saved;
 }
 
 TEST(ImageTest, DrawImageAtAPointUsesThePointAndTheImageSize) {

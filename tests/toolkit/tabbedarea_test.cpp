@@ -12,6 +12,7 @@
 #include "toolkit/button.h"
 #include "toolkit/checkbox.h"
 #include "toolkit/exception.h"
+#include "toolkit/scrollarea.h"
 #include "toolkit/focushandler.h"
 #include "toolkit/tab.h"
 #include "toolkit/tabbedarea.h"
@@ -66,6 +67,26 @@ TEST_F(TabbedAreaTest, FirstTabIsSelectedAndLaidOut) {
     EXPECT_EQ(widgetArea().getWidth(), 198);
     EXPECT_EQ(widgetArea().getHeight(), 79);
     EXPECT_TRUE(area.isFocusable());
+}
+
+// A scroll area in a tab moves its content only in its logic, which the
+// tabbed area must run as every container does.
+TEST_F(TabbedAreaTest, ChildrenInATabRunTheirLogic) {
+    Button tall("Tall");
+    tall.setSize(60, 300);
+    tall.setFrameSize(0);
+    ScrollArea scroll(&tall);
+    scroll.setSize(100, 50);
+    area.addTab("Third", &scroll);
+    area.setSelectedTab(2);
+    scroll.setVerticalScrollAmount(120);
+    area.logic();
+    EXPECT_EQ(tall.getY(), -120);
+    // Only the selected tab's widget is a child: the others wait for their turn.
+    scroll.setVerticalScrollAmount(40);
+    area.setSelectedTab(0);
+    area.logic();
+    EXPECT_EQ(tall.getY(), -120);
 }
 
 TEST_F(TabbedAreaTest, TabsOfDifferentHeightsShareABottomLine) {

@@ -46,9 +46,9 @@ void KorvaneGraphics::popClipArea() {
 
 void KorvaneGraphics::applyTopClipArea() {
     const ClipRectangle& top = getCurrentClipArea();
-    clipEmpty = top.width <= 0 || top.height <= 0;
-    originX = top.xOffset - top.x;
-    originY = top.yOffset - top.y;
+    originX = 0;
+    originY = 0;
+    clipEmpty = !toVisibleCorner(originX, originY);
     if (clipEmpty) {
         return;
     }
