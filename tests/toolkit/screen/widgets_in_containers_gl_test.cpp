@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/platform/fake/fake_input.h"
@@ -261,6 +263,8 @@ struct Place {
     const char* name;
     std::function<void(lmt::Container& top, lmt::Widget& w, std::vector<std::unique_ptr<lmt::Widget>>& holders)> put;
 };
+
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
 
 template <typename T, typename... Args>
 T* hold(std::vector<std::unique_ptr<lmt::Widget>>& holders, Args&&... args) {
