@@ -245,6 +245,19 @@ public:
         showScreen();
         return topFirst;
     }
+    // A press and release of the left button at (x, y); what `w` heard of it.
+    PressRecorder click(lmt::Widget& w, int32_t x, int32_t y) {
+        PressRecorder heard;
+        w.addMouseListener(&heard);
+        pointer().mouse.x = x;
+        pointer().mouse.y = y;
+        pointer().mouse.left = true;
+        settled();
+        pointer().mouse.left = false;
+        settled();
+        w.removeMouseListener(&heard);
+        return heard;
+    }
     // Two passes: the first lets logic move what the state asks for.
     std::vector<uint32_t> settled() {
         frame();
@@ -410,21 +423,28 @@ TEST_P(WidgetsInContainers, DrawnWhereTheStateSaysCutToTheParentAndClickedThere)
                                   << ")-(" << drawn.x1 << ", " << drawn.y1 << "), the part its parents show";
             EXPECT_GT(ownPixels, 0) << place.name << ": the widget drew nothing of its own";
 
-            // A click in the middle of what is shown reaches the widget there.
+            // Just past a cut edge the widget is not drawn, and a click there
+            // goes to what is drawn instead.
             const Box visible = body.cut(shown);
-            const int32_t cx = (visible.x0 + visible.x1) / 2, cy = (visible.y0 + visible.y1) / 2;
-            PressRecorder heard;
-            w.addMouseListener(&heard);
-            pointer().mouse.x = cx;
-            pointer().mouse.y = cy;
-            pointer().mouse.left = true;
-            screen.settled();
-            pointer().mouse.left = false;
-            screen.settled();
-            w.removeMouseListener(&heard);
+            const int32_t pastX = body.x0 < shown.x0 ? shown.x0 - 1 : body.x1 > shown.x1 ? shown.x1 : -1;
+            const int32_t pastY = body.y0 < shown.y0 ? shown.y0 - 1 : body.y1 > shown.y1 ? shown.y1 : -1;
+            if (pastX >= 0 && pastX < kWidth) {
+                const int32_t y = (visible.y0 + visible.y1) / 2;
+                EXPECT_FALSE(screen.click(w, pastX, y).heard) << place.name << ": clicked at " << pastX << ", " << y;
+            }
+            if (pastY >= 0 && pastY < kHeight) {
+                const int32_t x = (visible.x0 + visible.x1) / 2;
+                EXPECT_FALSE(screen.click(w, x, pastY).heard) << place.name << ": clicked at " << x << ", " << pastY;
+            }
+            // A click in the middle of what is shown, wherever that click left
+            // it, reaches the widget there.
+            const Box now = screenBox(w);
+            const Box seen = now.cut(shownByAncestors(w));
+            const int32_t cx = (seen.x0 + seen.x1) / 2, cy = (seen.y0 + seen.y1) / 2;
+            const PressRecorder heard = screen.click(w, cx, cy);
             ASSERT_TRUE(heard.heard) << place.name << ": the click at " << cx << ", " << cy << " missed";
-            EXPECT_EQ(heard.x, cx - body.x0) << place.name;
-            EXPECT_EQ(heard.y, cy - body.y0) << place.name;
+            EXPECT_EQ(heard.x, cx - now.x0) << place.name;
+            EXPECT_EQ(heard.y, cy - now.y0) << place.name;
             specimen.check(heard.x, heard.y);
             holders.clear();
         }
