@@ -21,6 +21,7 @@
 
 #include "runtime/platform/fake/fake_input.h"
 #include "runtime/platform/input.h"
+#include "runtime/render2d/render2d.h"
 #include "runtime/system/frame_commands.h"
 #include "runtime/system/program_entry.h"
 #include "tests/toolkit/string_list_model.h"
@@ -211,18 +212,45 @@ const Kind kKinds[] = {
      }},
 };
 
+// How the toolkit draws: with which font, and into the window or into a
+// render target that is then drawn into the window as a sprite.
+struct Way {
+    const char* name;
+    bool loadedFont;
+    bool offScreen;
+};
+
+const Way kWays[] = {
+    {"stand-by font", false, false},
+    {"runtime font", true, false},
+    {"runtime font, off screen", true, true},
+};
+
+constexpr int32_t kTarget = 1;
+
+// The sprite the render target draws into, made once.
+int32_t targetSprite() {
+    static const int32_t sprite = [] {
+        const int32_t n = firstFreeSprite();
+        createRenderTarget(kTarget, n, kWidth, kHeight);
+        return n;
+    }();
+    return sprite;
+}
+
 // The toolkit over the runtime, with one widget to place.
 class Screen {
 public:
-    explicit Screen(bool loadedFont) {
+    explicit Screen(const Way& way) : offScreen(way.offScreen) {
         lmt::useRuntimeOutput();
-        graphics.setTarget(-1, kWidth, kHeight);
+        if (offScreen) targetSprite();
+        graphics.setTarget(offScreen ? kTarget : -1, kWidth, kHeight);
         gui.setGraphics(&graphics);
         gui.setInput(&input);
         top.setDimension(lmt::Rectangle(0, 0, kWidth, kHeight));
         gui.setTop(&top);
         // The runtime's own font through the backend, or the toolkit's stand-by font.
-        if (loadedFont) {
+        if (way.loadedFont) {
             font = std::make_unique<lmt::KorvaneFont>(RtString(""));
             lmt::Widget::setGlobalFont(font.get());
         }
@@ -236,6 +264,7 @@ public:
     std::vector<uint32_t> frame() {
         gui.logic();
         gui.draw();
+        if (offScreen) drawSprite(targetSprite(), 0, 0);
         std::vector<uint32_t> pixels(size_t{kWidth} * kHeight);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         std::vector<uint32_t> topFirst(pixels.size());
@@ -264,6 +293,7 @@ public:
         return frame();
     }
 
+    bool offScreen;
     lmt::KorvaneGraphics graphics;
     lmt::KorvaneInput input;
     lmt::Gui gui;
@@ -366,13 +396,13 @@ class WidgetsInContainers : public ::testing::TestWithParam<Place> {};
 TEST_P(WidgetsInContainers, DrawnWhereTheStateSaysCutToTheParentAndClickedThere) {
     if (!windowReady()) GTEST_SKIP() << "needs a display";
     const Place& place = GetParam();
-    for (const bool loadedFont : {false, true}) {
+    for (const Way& way : kWays) {
         for (const Kind& kind : kKinds) {
-            SCOPED_TRACE(std::string(kind.name) + (loadedFont ? ", runtime font" : ", stand-by font"));
+            SCOPED_TRACE(std::string(kind.name) + ", " + way.name);
             pointer().mouse.x = kWidth - 1;  // away from every widget: nothing hovered
             pointer().mouse.y = kHeight - 1;
             pointer().mouse.left = false;
-            Screen screen(loadedFont);
+            Screen screen(way);
             Specimen specimen;
             kind.make(specimen);
             lmt::Widget& w = specimen.widget();
