@@ -99,6 +99,19 @@ Box shownByAncestors(const lmt::Widget& w) {
     return shown;
 }
 
+// The content of every scroll area on the widget's way up stands where the
+// area's amounts put it, and the area is scrolled at all.
+void expectScrolledAsAsked(lmt::Widget& w) {
+    for (lmt::Widget* c = &w; c->getParent() != nullptr; c = c->getParent()) {
+        const auto* area = dynamic_cast<const lmt::ScrollArea*>(c->getParent());
+        if (area == nullptr) continue;
+        const int32_t frame = int32_t(c->getFrameSize());
+        EXPECT_GT(area->getHorizontalScrollAmount() + area->getVerticalScrollAmount(), 0);
+        EXPECT_EQ(c->getX(), frame - area->getHorizontalScrollAmount());
+        EXPECT_EQ(c->getY(), frame - area->getVerticalScrollAmount());
+    }
+}
+
 // The first press a widget hears, in its own coordinates.
 class PressRecorder : public lmt::MouseListener {
 public:
@@ -428,6 +441,7 @@ TEST_P(WidgetsInContainers, DrawnWhereTheStateSaysCutToTheParentAndClickedThere)
             w.setVisible(true);
             screen.settled();
 
+            expectScrolledAsAsked(w);
             const Box body = screenBox(w);
             const Box shown = shownByAncestors(w);
             const Box drawn = body.grown(frame).cut(shown);
