@@ -52,6 +52,11 @@ const ArchiveDirectory& currentDirectory(ResourceArchive& archive, ArchiveSource
     if (!archive.index || !archive.index->directory().stamp.sameAs(source.stamp()) ||
         archive.index->directory().state == ArchiveDirectory::State::Unreadable) {
         archive.index.emplace(readArchiveDirectory(source));
+        const ArchiveDirectory::State state = archive.index->directory().state;
+        // Said once for the file: the entries before the damage still serve.
+        if (state == ArchiveDirectory::State::OutsideTheFile || state == ArchiveDirectory::State::Damaged) {
+            appendErrorLog(("Resource archive directory damaged: " + archive.archiveName).c_str());
+        }
     }
     return archive.index->directory();
 }
@@ -84,6 +89,13 @@ bool unpackEntry(ArchiveSource& source, const ArchiveEntryRef& entry, Packer& pa
         logOutOfMemory("unpacking archive entry", entry.storedName);
         return false;
     }
+}
+
+// False, logged, when the archive's file does not open.
+bool openArchive(ArchiveSource& source, const std::string& archiveName) {
+    if (source.open(archiveName)) return true;
+    appendErrorLog(("Resource archive could not be opened: " + archiveName).c_str());
+    return false;
 }
 
 bool writeTempFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -134,14 +146,17 @@ int locate(ResourceArchive* archive, const char* name, std::string& outName, std
         if (plain.openRead(name)) return 1;
     }
     if (!archive || !archive->enabled) return 0;
-    ArchiveSource source;
-    if (archive->archiveName.empty() || !source.open(archive->archiveName)) {
+    if (archive->archiveName.empty()) {
         archive->enabled = 0;
         return 0;
     }
+    ArchiveSource source;
+    // Out of descriptors for a moment, say: this load fails, the next tries again.
+    if (!openArchive(source, archive->archiveName)) return 0;
     const ArchiveDirectory& directory = currentDirectory(*archive, source);
     switch (directory.state) {
         case ArchiveDirectory::State::NoTrailer:
+            appendErrorLog(("Resource archive off, no trailer: " + archive->archiveName).c_str());
             archive->enabled = 0;
             return 0;
         case ArchiveDirectory::State::TooLarge:
@@ -174,7 +189,7 @@ int locateIn(const std::string& archiveName, const char* name, std::optional<Arc
         if (plain.openRead(name)) return 1;
     }
     ArchiveSource source;
-    if (archiveName.empty() || !source.open(archiveName)) return 0;
+    if (archiveName.empty() || !openArchive(source, archiveName)) return 0;
     const ArchiveIndex index(readArchiveDirectory(source));
     const ArchiveDirectory& directory = index.directory();
     if (directory.state != ArchiveDirectory::State::Damaged && directory.state != ArchiveDirectory::State::Complete) {
@@ -193,7 +208,7 @@ int fetch(ResourceArchive* archive, const char* name, std::string& outName, int 
     if (!entry) return 1;  // a plain file or block
     ArchiveSource source;
     Packer packer;
-    if (!source.open(entry->archiveName) || !unpackEntry(source, *entry, packer)) {
+    if (!openArchive(source, entry->archiveName) || !unpackEntry(source, *entry, packer)) {
         outName.clear();
         return 0;
     }
@@ -235,7 +250,7 @@ int archiveFetch(ResourceArchive* archive, const char* name, std::string& outNam
 MemoryBlock unpackArchiveEntry(const ArchiveEntryRef& entry) {
     ArchiveSource source;
     Packer packer;
-    if (!source.open(entry.archiveName) || !unpackEntry(source, entry, packer)) return {};
+    if (!openArchive(source, entry.archiveName) || !unpackEntry(source, entry, packer)) return {};
     try {
         return registerMemoryBlock(packer.takeOutput());
     } catch (const std::bad_alloc&) {

@@ -22,7 +22,7 @@ inline constexpr uint32_t kLargestArchiveEntry = 256u << 20;
 // position counts from the end of the file, and so do the entries' offsets.
 class ResourceArchive {
 public:
-    uint8_t enabled = 1;       // 0 once the name, the file or its trailer failed
+    uint8_t enabled = 1;       // 0 for no name, no trailer or a file too large; a failed open is logged
     std::string archiveName;   // the archive file's path or a "mem://" name
     std::string tempFileName;  // the temporary file of the last fetch; "" when none
     MemoryBlock lastBlock;     // the block of the last fetch; a reader may keep it alive
@@ -46,6 +46,7 @@ public:
 // a "mem://" block (toMemory) or a temporary file; outName is then its name.
 // 0 when nothing is found (outName = name, or "" for an empty name, a damaged
 // archive or a missing entry). What an earlier fetch handed out is released.
+// An archive file that does not open fails this fetch only, with a log line.
 // A null archive resolves plain names only.
 int archiveFetch(ResourceArchive* archive, const char* name, std::string& outName, int toMemory);
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "runtime/files/file_stream.h"
 #include "runtime/files/packer.h"
@@ -96,6 +97,7 @@ TEST_F(ArchiveTest, LookupByBaseNameWithoutCase) {
 }
 
 TEST_F(ArchiveTest, ProgramWithoutArchiveDisablesTheLookup) {
+    ScopedTmpDir tmp(folder.path().string());
     std::filesystem::copy_file(platform::executablePath(), folder.file("plain"));
     archive.reset(folder.file("plain").c_str());
     EXPECT_EQ(archiveFetch(&archive, "hero.png", out, 1), 0);
@@ -106,6 +108,44 @@ TEST_F(ArchiveTest, ProgramWithoutArchiveDisablesTheLookup) {
     archive.reset("");
     EXPECT_EQ(archiveFetch(&archive, "hero.png", out, 1), 0);
     EXPECT_EQ(archive.enabled, 0) << "no archive name";
+}
+
+// A program without an archive says so once; the lookups after it open nothing.
+TEST_F(ArchiveTest, AMissingTrailerIsLoggedOnce) {
+    ScopedTmpDir tmp(folder.path().string());
+    std::filesystem::copy_file(platform::executablePath(), folder.file("plain"));
+    archive.reset(folder.file("plain").c_str());
+    EXPECT_EQ(archiveFetch(&archive, "hero.png", out, 1), 0);
+    EXPECT_EQ(archiveFetch(&archive, "hero.png", out, 1), 0);
+    EXPECT_EQ(readBytes(folder.file("ErrorLog.txt")),
+              "Resource archive off, no trailer: " + folder.file("plain") + "\r\n");
+}
+
+// An archive file that does not open fails that one fetch; once it opens
+// again, so do its entries. Gone for a moment, the failure is logged; out of
+// descriptors (a program with many sockets), the log line finds none either.
+TEST_F(ArchiveTest, AFailedOpenFailsThatFetchOnly) {
+    ScopedTmpDir tmp(folder.path().string());
+    useProgram({entry("hero.png", "hero bytes")});
+    const std::string path = archive.archiveName;
+    std::filesystem::rename(path, folder.file("away"));
+    EXPECT_EQ(archiveFetch(&archive, "hero.png", out, 1), 0);
+    EXPECT_EQ(archive.enabled, 1);
+    EXPECT_EQ(readBytes(folder.file("ErrorLog.txt")), "Resource archive could not be opened: " + path + "\r\n");
+    std::filesystem::rename(folder.file("away"), path);
+    ASSERT_EQ(archiveFetch(&archive, "hero.png", out, 1), 1);
+    EXPECT_EQ(contentsOf(out), "hero bytes");
+
+    const bool readsAgain = passesInCappedChild(0, 60, [&] {
+        const rlimit few{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &few) != 0) return false;
+        std::vector<int> taken;
+        for (int fd = dup(0); fd >= 0; fd = dup(0)) taken.push_back(fd);
+        const bool failed = archiveFetch(&archive, "hero.png", out, 1) == 0 && archive.enabled == 1;
+        for (int fd : taken) close(fd);
+        return failed && archiveFetch(&archive, "hero.png", out, 1) == 1 && contentsOf(out) == "hero bytes";
+    });
+    EXPECT_TRUE(readsAgain);
 }
 
 TEST_F(ArchiveTest, EmptyAndOverlongNames) {
@@ -206,12 +246,18 @@ TEST_F(ArchiveTest, DamagedDirectoriesFailTheLookup) {
         {"name runs into the trailer", nameRunsIntoTrailer},
         {"directory without its end", noEndMark},
     };
+    ScopedTmpDir tmp(folder.path().string());
     for (const Case& c : cases) {
+        std::filesystem::remove(folder.file("ErrorLog.txt"));
         MemoryBlock block = registerMemoryBlock(c.bytes);
         archive.reset(memoryFileName(block).c_str());
         EXPECT_EQ(archiveFetch(&archive, "zzz", out, 1), 0) << c.what;
+        EXPECT_EQ(archiveFetch(&archive, "zzz", out, 1), 0) << c.what;
         EXPECT_EQ(out, "") << c.what;
         EXPECT_EQ(archive.enabled, 1) << c.what;
+        EXPECT_EQ(readBytes(folder.file("ErrorLog.txt")),
+                  "Resource archive directory damaged: " + archive.archiveName + "\r\n")
+            << c.what;
     }
     MemoryBlock shortFile = registerMemoryBlock({'s', 'b', 'X'});
     archive.reset(memoryFileName(shortFile).c_str());

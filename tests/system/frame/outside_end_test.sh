@@ -81,7 +81,8 @@ case $how in
         start TMPDIR="$folder" KRV_FRAME_TEST_SIGNAL=settings
         wait_for_end
         expect_clean_end
-        [ "$(log_lines | tr '\n' '|')" = "Init GFX|Init Finalized|KRV_ON_QUIT|Shut down KRV|" ] ||
+        noArchive="Resource archive off, no trailer: $(readlink -f "$program")"
+        [ "$(log_lines | tr '\n' '|')" = "Init GFX|$noArchive|Init Finalized|KRV_ON_QUIT|Shut down KRV|" ] ||
             fail "log lines: $(log_lines | tr '\n' '|')"
         [ -e "$folder/saved.ini" ] && fail "the program ran after the request to end"
         ;;

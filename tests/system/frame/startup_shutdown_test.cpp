@@ -22,6 +22,9 @@
 
 namespace {
 
+// The start-up's font lookup finds no archive appended to the test program.
+std::string noArchive() { return "Resource archive off, no trailer: " + platform::executablePath(); }
+
 int quitCalls = 0;
 double onQuit() {
     ++quitCalls;
@@ -60,7 +63,7 @@ TEST_F(ProgramFrame, StartupBuildsEverythingInOrderAndEndStatusIsZero) {
         EXPECT_EQ(w->width, 640);
         EXPECT_EQ(w->height, 480);
         EXPECT_TRUE(w->shown);
-        EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "Init Finalized"}));
+        EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", noArchive(), "Init Finalized"}));
         std::filesystem::path exe = platform::executablePath();
         EXPECT_EQ(std::filesystem::current_path(), exe.parent_path());
         EXPECT_NE(netSession()->mutex, nullptr);
@@ -74,7 +77,7 @@ TEST_F(ProgramFrame, StartupBuildsEverythingInOrderAndEndStatusIsZero) {
     EXPECT_EQ(exitStatusOf([] { WinMain(nullptr, nullptr, "prog a", 1); }), 0);
     EXPECT_TRUE(ran);
     EXPECT_STREQ(systemTables().commandLine.data, "prog a");
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "Init Finalized", "Shut down KRV"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", noArchive(), "Init Finalized", "Shut down KRV"}));
     EXPECT_EQ(renderObject(), nullptr);
     EXPECT_EQ(inputDevices(), nullptr);
     EXPECT_EQ(runtimeState().window, 0u);
@@ -114,7 +117,7 @@ TEST_F(ProgramFrame, CloseRequestTakenByTheStartupsPresentEndsTheProgram) {
     };
     EXPECT_EQ(exitStatusOf([] { WinMain(nullptr, nullptr, "", 1); }), 0);
     EXPECT_FALSE(ran) << "the program never runs after its window was closed";
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "Init Finalized", "Shut down KRV"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", noArchive(), "Init Finalized", "Shut down KRV"}));
 }
 
 TEST_F(ProgramFrame, FatalErrorOfAFileNamesTheFile) {
@@ -161,8 +164,8 @@ TEST_F(ProgramFrame, EndReportWithDebugFlag) {
     };
     EXPECT_EQ(exitStatusOf([] { WinMain(nullptr, nullptr, "", 1); }), 0);
     std::vector<std::string> lines = logLines();
-    ASSERT_GE(lines.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 7),
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 8),
               (std::vector<std::string>{"-End On Line", "0", "11", "12", "4"}));
 }
 
@@ -215,7 +218,7 @@ TEST_F(ProgramFrame, FullscreenStartThatIsRefusedLogsAndRunsWindowed) {
     video.fullscreenWorks = false;
     ASSERT_EQ(runtimeStartup(nullptr, 1, "t"), 0);
     EXPECT_EQ(renderObject()->window().fullscreen(), 0);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "No Fullscreen Mode available",
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "No Fullscreen Mode available", noArchive(),
                                                     "Init Finalized"}));
 }
 
@@ -223,7 +226,7 @@ TEST_F(ProgramFrame, MissingJoystickLayerIsLoggedAndStartupGoesOn) {
     standardSettings();
     input.openFails = true;
     ASSERT_EQ(runtimeStartup(nullptr, 1, "t"), 0);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "No DX_Input", "Init Finalized"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"Init GFX", "No DX_Input", noArchive(), "Init Finalized"}));
 }
 
 }  // namespace

@@ -92,7 +92,9 @@ if [ "$how" = openurl ]; then
 fi
 
 mapfile -t lines < <(tr -d '\r' < "$folder/ErrorLog.txt" | grep -v "OpenGL Software Emulation")
-expectedLines=("Init GFX" "Init Finalized" "KRV_ON_QUIT" "Shut down KRV")
+# The start-up's font lookup finds no archive appended to the program.
+expectedLines=("Init GFX" "Resource archive off, no trailer: $(readlink -f "$program")" "Init Finalized" "KRV_ON_QUIT"
+    "Shut down KRV")
 [ "$how" = openurl ] && expectedLines+=("$unopened")
 [ "${lines[*]}" = "${expectedLines[*]}" ] || fail "log lines: ${lines[*]}"
 [ "$(cat "$folder/saved.ini" 2>/dev/null)" = $'[game]\r\nscore=42\r' ] || fail "INI file not saved at the end"
