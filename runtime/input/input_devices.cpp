@@ -75,13 +75,6 @@ void InputDevices::init(uint32_t newWindow, void* /*instance*/, bool hidePointer
     } else {
         setPointerShown(true);
     }
-
-    joysticks = opened ? std::min(in.joystickCount(), platform::kMaxJoysticks) : 0;
-    for (int i = 0; i < joysticks; ++i) {
-        std::string name = in.joystickName(i);
-        if (name.size() >= kJoystickNameSize) name.resize(kJoystickNameSize - 1);
-        joystickNames[static_cast<size_t>(i)] = name;
-    }
 }
 
 void InputDevices::pollKeyboard() {
@@ -223,17 +216,12 @@ void InputDevices::setPointerShown(bool show) {
 
 int InputDevices::pollJoystick(JoystickState& out, int index) {
     platform::JoystickSnapshot snap;
-    if (index >= 0 && index < joysticks) {
-        if (!platform::input().readJoystick(index, snap)) {
-            out = JoystickState{};
-            return 1;
-        }
-    } else if (index == 0 || index == 1) {
-        // The first two joysticks read as all zero when none is attached.
+    const bool inRange = opened && index >= 0 && index < platform::kMaxJoysticks;
+    if (!inRange || !platform::input().readJoystick(index, snap)) {
+        // The first two joysticks read as all zero when none is there.
+        if (index != 0 && index != 1) return 0;
         out = JoystickState{};
         return 1;
-    } else {
-        return 0;
     }
     out.lX = snap.axes[0];
     out.lY = snap.axes[1];
@@ -247,18 +235,25 @@ int InputDevices::pollJoystick(JoystickState& out, int index) {
     return 1;
 }
 
+int InputDevices::joystickCount() const {
+    return opened ? std::min(platform::input().joystickCount(), platform::kMaxJoysticks) : 0;
+}
+
+bool InputDevices::joystickPresent(int index) const {
+    platform::JoystickSnapshot unused;
+    return opened && index >= 0 && index < platform::kMaxJoysticks && platform::input().readJoystick(index, unused);
+}
+
 void InputDevices::joystickName(char* dst, int index) const {
-    if (index < 0 || index >= joysticks) {
-        dst[0] = '\0';
-        return;
-    }
-    const std::string& name = joystickNames[static_cast<size_t>(index)];
+    std::string name;
+    if (opened && index >= 0 && index < platform::kMaxJoysticks) name = platform::input().joystickName(index);
+    if (name.size() >= kJoystickNameSize) name.resize(kJoystickNameSize - 1);
     std::memcpy(dst, name.c_str(), name.size() + 1);
 }
 
 void InputDevices::rumble(int index, int iterations, float durationMs, float x, float y) {
     platform::InputBackend& in = platform::input();
-    if (index < 0 || index >= joysticks || !in.hasForceFeedback(index)) return;
+    if (!opened || index < 0 || index >= platform::kMaxJoysticks || !in.hasForceFeedback(index)) return;
     x = unit(x);
     y = unit(y);
     auto magnitude = static_cast<int>((x * x + y * y) * 10000.0f * 0.5f);

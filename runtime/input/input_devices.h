@@ -73,9 +73,10 @@ public:
     int mouseCount() const { return 1; }
     void selectMouse(int n) { selectedMouse = n > 0 ? 1 : n; }
 
-    // Joysticks.
+    // Joysticks, by the numbers the platform gives pads as they come and go.
     int pollJoystick(JoystickState& out, int index);
-    int joystickCount() const { return joysticks; }
+    int joystickCount() const;
+    bool joystickPresent(int index) const;  // a pad is there at the number
     void joystickName(char* dst, int index) const;  // dst holds kJoystickNameSize bytes
     void rumble(int index, int iterations, float durationMs, float x, float y);
 
@@ -84,12 +85,10 @@ public:
     int32_t mouseY = 100;
     int32_t selectedMouse = 0;
     bool opened = false;  // the joystick layer started
-    std::array<std::string, platform::kMaxJoysticks> joystickNames{};
     std::array<uint8_t, 256> keyState{};
     uint32_t window = 0;
     uint8_t pointerShown = 0;
     uint32_t mouseCooperation = kCooperationHidden;
-    int32_t joysticks = 0;
     uint8_t newFrame = 1;
     int16_t lastDx = 0;
     int16_t lastDy = 0;

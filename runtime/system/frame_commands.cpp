@@ -108,8 +108,11 @@ bool axisActive(int32_t value) {
 }
 
 bool joystickActive(InputDevices& input) {
+    if (input.joystickCount() == 0) return false;
     JoystickState s;
-    for (int j = input.joystickCount() - 1; j >= 0; --j) {
+    // Pads keep their numbers while others are away: every number is looked at.
+    for (int j = platform::kMaxJoysticks - 1; j >= 0; --j) {
+        if (!input.joystickPresent(j)) continue;
         input.pollJoystick(s, j);
         for (uint8_t button : s.rgbButtons) {
             if (button != 0) return true;

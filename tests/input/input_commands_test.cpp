@@ -371,6 +371,33 @@ TEST_F(InputCommands, JoystickNamesAndMissingJoysticks) {
     EXPECT_EQ(untouched.lX, 0);
 }
 
+// The commands follow the pads as they come and go in a running program: a
+// one-player game reading pad 0 has it back once it is plugged in again.
+TEST_F(InputCommands, PadsComeAndGoWhileTheProgramRuns) {
+    platform::JoystickSnapshot s;
+    s.axes[0] = 30000;
+    addJoystick(s);
+    input.joysticks.push_back({"Second", s, true});
+    input.joysticks.push_back({"Third", s, false});
+    EXPECT_DOUBLE_EQ(joystickCount(), 3.0);
+
+    input.joysticks[0].away = true;
+    double x = 9, y = 9, b1 = 9, b2 = 9;
+    joystickState(x, y, b1, b2);
+    EXPECT_EQ(x, 0.0) << "a pad away reads zero at its number";
+    EXPECT_DOUBLE_EQ(joystickCount(), 2.0);
+    EXPECT_STREQ(joystickName(0).data, "");
+    EXPECT_STREQ(joystickName(2).data, "Third") << "the others keep their numbers";
+    EXPECT_NEAR(joystickX(2), 30000 / 32767.0, 1e-12);
+    joystickRumble(1, 100.0, 1.0, 0.0);
+    EXPECT_EQ(input.forces.size(), 1u);
+
+    input.joysticks[0].away = false;
+    joystickState(x, y, b1, b2);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_DOUBLE_EQ(joystickCount(), 3.0);
+}
+
 TEST_F(InputCommands, RumbleClampsAndReusesTheDevice) {
     platform::JoystickSnapshot s;
     addJoystick(s, true);

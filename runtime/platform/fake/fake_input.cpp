@@ -2,6 +2,7 @@
 // for letters, digits and space, which is all the tests need.
 #include "runtime/platform/fake/fake_input.h"
 
+#include <algorithm>  // Required for: std::count_if
 #include <cstring>  // Required for: std::memcpy
 
 namespace platform::fake {
@@ -68,19 +69,31 @@ void FakeInput::mouseSnapshot(MouseSnapshot& out) {
     mouse.dx = mouse.dy = mouse.wheel = 0;
 }
 
+int FakeInput::joystickCount() {
+    return static_cast<int>(std::count_if(joysticks.begin(), joysticks.end(), [](const Joystick& j) { return !j.away; }));
+}
+
+FakeInput::Joystick* FakeInput::present(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= joysticks.size()) return nullptr;
+    Joystick& joystick = joysticks[static_cast<size_t>(index)];
+    return joystick.away ? nullptr : &joystick;
+}
+
 std::string FakeInput::joystickName(int index) {
-    if (index < 0 || index >= joystickCount()) return {};
-    return joysticks[static_cast<size_t>(index)].name;
+    const Joystick* joystick = present(index);
+    return joystick != nullptr ? joystick->name : std::string();
 }
 
 bool FakeInput::readJoystick(int index, JoystickSnapshot& out) {
-    if (index < 0 || index >= joystickCount()) return false;
-    out = joysticks[static_cast<size_t>(index)].state;
+    const Joystick* joystick = present(index);
+    if (joystick == nullptr) return false;
+    out = joystick->state;
     return true;
 }
 
 bool FakeInput::hasForceFeedback(int index) {
-    return index >= 0 && index < joystickCount() && joysticks[static_cast<size_t>(index)].forceFeedback;
+    const Joystick* joystick = present(index);
+    return joystick != nullptr && joystick->forceFeedback;
 }
 
 void FakeInput::playForce(int index, int magnitude, int dirX, int dirY, uint32_t durationMs,

@@ -16,6 +16,7 @@ public:
         std::string name;
         JoystickSnapshot state;
         bool forceFeedback = false;
+        bool away = false;  // pulled out: its number stays, and reads nothing
     };
     struct Force {
         int index, magnitude, dirX, dirY;
@@ -60,12 +61,15 @@ public:
     void setRelativeMouse(bool on) override { relative = on; }
     void showCursor(bool shown) override { cursorShown = shown; }
     void warpMouse(uint32_t, int x, int y) override { warps.push_back({x, y}); }
-    int joystickCount() override { return static_cast<int>(joysticks.size()); }
+    int joystickCount() override;
     std::string joystickName(int index) override;
     bool readJoystick(int index, JoystickSnapshot& out) override;
     bool hasForceFeedback(int index) override;
     void playForce(int index, int magnitude, int dirX, int dirY, uint32_t durationMs,
                    int iterations) override;
+
+private:
+    Joystick* present(int index);
 };
 
 }  // namespace platform::fake

@@ -1,6 +1,9 @@
 // platform/sdl: keyboard, mouse and joystick snapshots and force feedback.
 #include <SDL.h>  // Required for: SDL joystick, haptic, mouse and keyboard functions
 
+#include <algorithm>  // Required for: std::any_of, std::count_if, std::clamp
+#include <cstdint>    // Required for: UINT32_MAX
+
 #include "runtime/platform/sdl/sdl_platform.h"
 
 namespace platform::sdl {
@@ -31,6 +34,18 @@ char shifted(char c) {
     return c;
 }
 
+// A pad's own rumble has motors but no direction: both run at the force's
+// strength, for every iteration's length; a force of nothing stops them.
+void rumbleMotors(SDL_Joystick* joystick, int magnitude, uint32_t durationMs, int iterations) {
+    const auto strength = static_cast<Uint16>(std::clamp(magnitude, 0, 10000) * 65535 / 10000);
+    const uint64_t length = uint64_t{durationMs} * static_cast<uint64_t>(std::max(iterations, 0));
+    if (strength == 0 || length == 0) {
+        SDL_JoystickRumble(joystick, 0, 0, 0);
+        return;
+    }
+    SDL_JoystickRumble(joystick, strength, strength, static_cast<Uint32>(std::min<uint64_t>(length, UINT32_MAX)));
+}
+
 }  // namespace
 
 Input::~Input() { close(); }
@@ -39,33 +54,90 @@ bool Input::open() {
     if (opened) return true;
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
     // Force feedback is optional: joysticks work without it.
-    bool haptics = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+    haptics = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
     opened = true;
-    stickCount = 0;
-    int attached = SDL_NumJoysticks();
-    for (int i = 0; i < attached && stickCount < kMaxJoysticks; ++i) {
-        SDL_Joystick* joystick = SDL_JoystickOpen(i);
-        if (joystick == nullptr) continue;
-        Stick& stick = sticks[static_cast<size_t>(stickCount++)];
-        stick.joystick = joystick;
-        stick.haptic = haptics ? SDL_HapticOpenFromJoystick(joystick) : nullptr;
-        stick.effect = -1;
-    }
+    SDL_AddEventWatch(watchDevices, this);
+    devicesChanged = true;
+    followDevices();
     return true;
 }
 
 void Input::close() {
     if (!opened) return;
-    for (int i = 0; i < stickCount; ++i) {
-        Stick& stick = sticks[static_cast<size_t>(i)];
-        if (stick.haptic != nullptr) SDL_HapticClose(stick.haptic);
-        if (stick.joystick != nullptr) SDL_JoystickClose(stick.joystick);
+    SDL_DelEventWatch(watchDevices, this);
+    for (Stick& stick : sticks) {
+        release(stick);
         stick = Stick{};
     }
-    stickCount = 0;
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (haptics) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     opened = false;
+}
+
+// Runs where SDL queues the event, possibly on another thread: it only
+// leaves word for the program's thread.
+int Input::watchDevices(void* input, SDL_Event* event) {
+    if (event->type == SDL_JOYDEVICEADDED || event->type == SDL_JOYDEVICEREMOVED) {
+        static_cast<Input*>(input)->devicesChanged = true;
+    }
+    return 0;
+}
+
+void Input::followDevices() {
+    if (!opened || !devicesChanged.exchange(false)) return;
+    for (Stick& stick : sticks) {
+        if (stick.joystick != nullptr && SDL_JoystickGetAttached(stick.joystick) == SDL_FALSE) release(stick);
+    }
+    const int attached = SDL_NumJoysticks();
+    for (int device = 0; device < attached; ++device) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device);
+        const bool known = std::any_of(sticks.begin(), sticks.end(), [id](const Stick& stick) {
+            return stick.joystick != nullptr && SDL_JoystickInstanceID(stick.joystick) == id;
+        });
+        if (known) continue;
+        const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(device);
+        Stick* stick = numberFor(guid);
+        if (stick == nullptr) continue;  // ten pads are there: the rest wait for a number
+        SDL_Joystick* joystick = SDL_JoystickOpen(device);
+        if (joystick == nullptr) continue;
+        *stick = Stick{};
+        stick->joystick = joystick;
+        stick->guid = guid;
+        stick->held = true;
+        stick->haptic = haptics ? SDL_HapticOpenFromJoystick(joystick) : nullptr;
+    }
+}
+
+// The number a pad of this GUID takes: the first one a pad of its GUID left
+// (pads of one GUID come back in the order of their numbers), else the first
+// never held, else the first whose pad is away; null when ten pads are there.
+Input::Stick* Input::numberFor(SDL_JoystickGUID guid) {
+    auto away = [](const Stick& stick) { return stick.held && stick.joystick == nullptr; };
+    for (Stick& stick : sticks) {
+        if (away(stick) && SDL_memcmp(&stick.guid, &guid, sizeof guid) == 0) return &stick;
+    }
+    for (Stick& stick : sticks) {
+        if (!stick.held) return &stick;
+    }
+    for (Stick& stick : sticks) {
+        if (away(stick)) return &stick;
+    }
+    return nullptr;
+}
+
+void Input::release(Stick& stick) {
+    if (stick.haptic != nullptr) SDL_HapticClose(stick.haptic);
+    if (stick.joystick != nullptr) SDL_JoystickClose(stick.joystick);
+    stick.haptic = nullptr;
+    stick.joystick = nullptr;
+    stick.effect = -1;
+}
+
+Input::Stick* Input::present(int index) {
+    followDevices();
+    if (index < 0 || index >= kMaxJoysticks) return nullptr;
+    Stick& stick = sticks[static_cast<size_t>(index)];
+    return stick.joystick != nullptr ? &stick : nullptr;
 }
 
 void Input::keyboardSnapshot(uint8_t keys[256]) { state.readKeyboard(keys); }
@@ -102,17 +174,23 @@ void Input::warpMouse(uint32_t window, int x, int y) {
     if (SDL_Window* w = SDL_GetWindowFromID(window)) SDL_WarpMouseInWindow(w, x, y);
 }
 
-int Input::joystickCount() { return stickCount; }
+int Input::joystickCount() {
+    followDevices();
+    return static_cast<int>(
+        std::count_if(sticks.begin(), sticks.end(), [](const Stick& stick) { return stick.joystick != nullptr; }));
+}
 
 std::string Input::joystickName(int index) {
-    if (index < 0 || index >= stickCount) return {};
-    const char* name = SDL_JoystickName(sticks[static_cast<size_t>(index)].joystick);
+    Stick* stick = present(index);
+    if (stick == nullptr) return {};
+    const char* name = SDL_JoystickName(stick->joystick);
     return name != nullptr ? name : "";
 }
 
 bool Input::readJoystick(int index, JoystickSnapshot& out) {
-    if (index < 0 || index >= stickCount) return false;
-    SDL_Joystick* joystick = sticks[static_cast<size_t>(index)].joystick;
+    Stick* stick = present(index);
+    if (stick == nullptr) return false;
+    SDL_Joystick* joystick = stick->joystick;
     out = JoystickSnapshot{};
     int axes = SDL_JoystickNumAxes(joystick);
     for (int a = 0; a < axes && a < 8; ++a) {
@@ -133,15 +211,20 @@ bool Input::readJoystick(int index, JoystickSnapshot& out) {
 }
 
 bool Input::hasForceFeedback(int index) {
-    if (index < 0 || index >= stickCount) return false;
-    SDL_Haptic* haptic = sticks[static_cast<size_t>(index)].haptic;
-    return haptic != nullptr && (SDL_HapticQuery(haptic) & SDL_HAPTIC_CONSTANT) != 0;
+    Stick* stick = present(index);
+    if (stick == nullptr) return false;
+    if (SDL_JoystickHasRumble(stick->joystick) == SDL_TRUE) return true;
+    return stick->haptic != nullptr && (SDL_HapticQuery(stick->haptic) & SDL_HAPTIC_CONSTANT) != 0;
 }
 
 void Input::playForce(int index, int magnitude, int dirX, int dirY, uint32_t durationMs,
                       int iterations) {
     if (!hasForceFeedback(index)) return;
     Stick& stick = sticks[static_cast<size_t>(index)];
+    if (SDL_JoystickHasRumble(stick.joystick) == SDL_TRUE) {
+        rumbleMotors(stick.joystick, magnitude, durationMs, iterations);
+        return;
+    }
     SDL_HapticEffect effect{};
     effect.type = SDL_HAPTIC_CONSTANT;
     effect.constant.direction.type = SDL_HAPTIC_CARTESIAN;

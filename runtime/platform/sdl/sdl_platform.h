@@ -5,6 +5,7 @@
 #include <SDL.h>  // Required for: SDL_Window, SDL_GLContext, SDL_Joystick, SDL_Haptic
 
 #include <array>   // Required for: std::array
+#include <atomic>  // Required for: std::atomic
 #include <deque>   // Required for: std::deque
 #include <string>  // Required for: std::string
 
@@ -76,16 +77,29 @@ public:
                    int iterations) override;
 
 private:
+    // A pad's number. It stays the pad's while the pad is away, so that the
+    // pad, known by its GUID, comes back at it.
     struct Stick {
-        SDL_Joystick* joystick = nullptr;
+        SDL_Joystick* joystick = nullptr;  // null while no pad is there
         SDL_Haptic* haptic = nullptr;
         int effect = -1;  // the one constant-force effect, made on first use
+        SDL_JoystickGUID guid{};  // of the pad that held the number last
+        bool held = false;  // a pad has held the number
     };
+
+    static int watchDevices(void* input, SDL_Event* event);
+    // Takes in the pads added and removed since the last call.
+    void followDevices();
+    Stick* numberFor(SDL_JoystickGUID guid);
+    void release(Stick& stick);
+    Stick* present(int index);
 
     InputSnapshot& state;
     bool opened = false;
+    bool haptics = false;  // the force-feedback layer started
     std::array<Stick, kMaxJoysticks> sticks{};
-    int stickCount = 0;
+    // Set by SDL's pad-added and pad-removed events, as they are queued.
+    std::atomic<bool> devicesChanged = false;
 };
 
 // Hands a broken X connection to displayConnectionLost (termination.h).

@@ -176,6 +176,13 @@ TEST_F(FrameCommands, WaitForInputWakesOnKeysMouseAndJoysticks) {
         {"RX axis is not watched", stick([](auto& s) { s.axes[3] = 32000; }), false},
         {"hat down", stick([](auto& s) { s.hats[0] = 18000; }), true},
         {"hat at an odd angle", stick([](auto& s) { s.hats[0] = 1000; }), false},
+        {"button of a pad whose number is past the count",
+         [](FakeInput& in) {
+             in.joysticks[0].away = true;
+             in.joysticks.push_back({"Late", {}, false});
+             in.joysticks.back().state.buttons[0] = 0x80;
+         },
+         true},
     };
     for (const WakeCase& c : cases) {
         SCOPED_TRACE(c.name);
