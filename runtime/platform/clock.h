@@ -10,7 +10,8 @@ namespace platform {
 // Nanoseconds of a monotonic clock; never goes back.
 uint64_t monotonicNanos();
 
-// Suspends the calling thread; 0 or less returns at once.
+// Suspends the calling thread; 0 or less returns at once, and so does a
+// sleep once a termination signal came (termination.h).
 void sleepMillis(int64_t ms);
 
 // Test seam: replaces the clock and the sleep until reset (empty = the real ones).

@@ -15,6 +15,11 @@ namespace platform {
 // test hook runs instead, as for exitProcess.
 [[noreturn]] void exitImmediately(int status);
 
+// Ends the process with `status` at once, as exitImmediately, but without
+// flushing the standard streams: a thread stuck in a write holds their
+// locks. The test hook runs instead, as for exitProcess.
+[[noreturn]] void abandonProcess(int status);
+
 // Test seam: an empty function restores the real exit.
 void setExitHook(std::function<void(int)> hook);
 

@@ -2,14 +2,35 @@
 // SIGHUP, and the loss of the display connection.
 #pragma once
 
+#include <cstdint>     // Required for: int64_t
+#include <functional>  // Required for: std::function
+
 namespace platform {
 
+// How long a program has to end by itself after a termination signal.
+constexpr int64_t kTerminationGraceMs = 3000;
+
+// Runs when a program has not ended `graceMs` after a termination signal
+// (its thread stuck on a hung server, say); gets the signal's number and
+// must end the process. It runs on the watch's own thread.
+using TerminationOverdue = std::function<void(int signal)>;
+
 // From now on SIGINT, SIGTERM and SIGHUP no longer end the process at once:
-// they are remembered, and from then on every window event pump (window.h)
-// hands the window a close request, however often it asks.
-void watchTerminationSignals();
+// they are remembered, from then on every window event pump (window.h)
+// hands the window a close request, however often it asks, and every sleep
+// (clock.h) ends at once. Should the process still run `graceMs` after the
+// first of them, `overdue` runs. The watch's thread is joined when the
+// process exits or endTerminationWatch is called; a second call while the
+// watch stands changes nothing.
+void watchTerminationSignals(TerminationOverdue overdue, int64_t graceMs = kTerminationGraceMs);
+// Ends the watch: its thread is joined, the signals end the process again
+// and a request is forgotten.
+void endTerminationWatch();
 // True once one of those signals arrived.
 bool terminationRequested();
+// Waits `ms` at most, less when a termination signal comes (or came); true
+// for the signal. Without a watch, the plain wait.
+bool waitUnlessTerminated(int64_t ms);
 
 // Runs when the connection to the display is lost. It must not return and
 // must not touch the window, its context or the display. Without a handler

@@ -4,6 +4,7 @@
 #include "runtime/system/program_end.h"
 
 #include <cstdio>  // Required for: std::snprintf, std::fputs
+#include <string>  // Required for: std::string, std::to_string
 
 #include "runtime/core/error_slot.h"
 #include "runtime/core/runtime_state.h"
@@ -14,6 +15,7 @@
 #include "runtime/net/socket_table.h"
 #include "runtime/platform/files.h"
 #include "runtime/platform/process_exit.h"
+#include "runtime/platform/termination.h"
 #include "runtime/platform/worker_thread.h"
 #include "runtime/render2d/render_object.h"
 #include "runtime/sound/music_loop.h"
@@ -68,6 +70,13 @@ void endAfterDisplayLost() {
     runStaticCleanUp();
     // The exit handlers and destructors would talk to the lost display.
     platform::exitImmediately(1);
+}
+
+void endAfterTerminationOverdue(int signal) {
+    const std::string line = "Signal " + std::to_string(signal) + ": the program did not end within " +
+                             std::to_string(platform::kTerminationGraceMs / 1000) + " s, ended without its shut-down";
+    appendErrorLog(line.c_str());
+    platform::abandonProcess(128 + signal);
 }
 
 void terminateOnFatalError() { endWithStatus(true); }

@@ -13,6 +13,11 @@
 // log line, the INI and text file saves), then exit status 1.
 [[noreturn]] void endAfterDisplayLost();
 
+// A termination signal came and the program did not end by itself in time
+// (its thread stuck): a line in the log, then exit status 128 + the signal.
+// Runs on the termination watch's thread: touches nothing of the program's.
+[[noreturn]] void endAfterTerminationOverdue(int signal);
+
 // END: error code 0, error line = current line, then terminateProgram.
 [[noreturn]] void endProgram();
 

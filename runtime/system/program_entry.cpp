@@ -64,10 +64,11 @@ void runStartup(void* instance, int showCommand) {
     if (started == kStartupClosed) terminateProgram();
 }
 
-// Requests from outside end the program like its window's close box; a lost
+// Requests from outside end the program like its window's close box, or
+// without it when the program does not get to its pump in time; a lost
 // display ends it without one.
 void watchForTheEnd() {
-    platform::watchTerminationSignals();
+    platform::watchTerminationSignals(endAfterTerminationOverdue);
     platform::setDisplayLostHandler(endAfterDisplayLost);
 }
 

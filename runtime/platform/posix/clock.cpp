@@ -1,9 +1,11 @@
-// platform/posix: clock_gettime(CLOCK_MONOTONIC) and nanosleep.
+// platform/posix: clock_gettime(CLOCK_MONOTONIC); sleeps are the waits of
+// termination.h, which a termination signal ends.
 #include "runtime/platform/clock.h"
 
-#include <ctime>    // Required for: clock_gettime, nanosleep
-#include <cerrno>   // Required for: EINTR
+#include <ctime>    // Required for: clock_gettime
 #include <utility>  // Required for: std::move
+
+#include "runtime/platform/termination.h"
 
 namespace platform {
 namespace {
@@ -27,11 +29,8 @@ void sleepMillis(int64_t ms) {
         hooks().sleep(ms < 0 ? 0 : ms);
         return;
     }
-    if (ms <= 0) return;
-    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
-    // A signal must not cut a frame's wait short.
-    while (nanosleep(&left, &left) == -1 && errno == EINTR) {
-    }
+    // Other signals do not cut a wait short; a termination signal ends it.
+    waitUnlessTerminated(ms);
 }
 
 void setClockHooks(ClockHooks installed) { hooks() = std::move(installed); }

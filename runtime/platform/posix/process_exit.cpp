@@ -35,6 +35,14 @@ void exitImmediately(int status) {
     _exit(status);
 }
 
+void abandonProcess(int status) {
+    if (exitHook()) {
+        exitHook()(status);
+        std::abort();
+    }
+    _exit(status);
+}
+
 void setExitHook(std::function<void(int)> hook) { exitHook() = std::move(hook); }
 
 }  // namespace platform

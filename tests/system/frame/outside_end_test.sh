@@ -6,6 +6,8 @@
 #   sigint-at-start     SIGINT as soon as start-up is done, around the first frame
 #   close-at-once       a window close as soon as the window is there
 #   sighup              SIGHUP to the running program
+#   sigterm-in-sleep    SIGTERM while the program sleeps for ten minutes
+#   sigterm-stuck       SIGTERM to a program that never gets to its pump again
 #   display-lost        the X server drops the program's connection
 #   no-display          started without any display
 #   fatal-without-log   a fatal file error while the error log cannot be written
@@ -115,6 +117,22 @@ case $how in
         wait_for_end
         expect_clean_end
         expect_saved
+        ;;
+    sigterm-in-sleep)
+        start TMPDIR="$folder" KRV_FRAME_TEST_MODE=sleep
+        wait_until log_has "sleeping" || fail "the program did not get to its sleep"
+        kill -TERM "$pid"
+        wait_for_end
+        expect_clean_end
+        expect_saved
+        ;;
+    sigterm-stuck)
+        start TMPDIR="$folder" KRV_FRAME_TEST_MODE=stuck
+        wait_until log_has "stuck" || fail "the program did not get stuck"
+        kill -TERM "$pid"
+        wait_for_end
+        [ "$status" = 143 ] || fail "exit status $status, expected 143"
+        last_log_line | grep -q "^Signal 15: the program did not end within" || fail "no word in the log"
         ;;
     display-lost)
         start TMPDIR="$folder"

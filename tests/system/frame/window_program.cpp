@@ -8,8 +8,9 @@
 // text-line input, its line then stored in "typed.txt" and END), "typedkeys"
 // (typedKey read once per slow frame until Enter, the characters then stored
 // in "typed.txt" and END), "openurl"
-// (opening an address after one frame) or "blank" (a green frame drawn by the
-// runtime, then frames with nothing drawn). KRV_FRAME_TEST_SIGNAL=settings
+// (opening an address after one frame), "blank" (a green frame drawn by the
+// runtime, then frames with nothing drawn), "sleep" (a frame, then a sleep of
+// ten minutes, over and over) or "stuck" (a frame, then never a pump again). KRV_FRAME_TEST_SIGNAL=settings
 // sends the program a SIGTERM from its settings hook, before the window exists.
 #include <GL/gl.h>
 
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "runtime/core/error_slot.h"
 #include "runtime/core/runtime_state.h"
@@ -124,6 +127,20 @@ void userMain() {
     if (std::strcmp(mode(), "openurl") == 0) {
         greenFrame();
         openUrlAndEnd(RtString("https://example.org/caf\xC3\xA9"));
+    }
+    if (std::strcmp(mode(), "sleep") == 0) {
+        // A termination signal must not wait for the end of the sleep.
+        for (;;) {
+            greenFrame();
+            appendErrorLog("sleeping");
+            sleepMillis(600000);
+        }
+    }
+    if (std::strcmp(mode(), "stuck") == 0) {
+        // Stuck as on a server that never answers: the program never gets to its pump again.
+        greenFrame();
+        appendErrorLog("stuck");
+        for (;;) pause();
     }
     if (std::strcmp(mode(), "blank") == 0) {
         fillRect(0, 0, 640, 480, 0x00FF00);
