@@ -10,9 +10,11 @@ namespace platform {
 // Nanoseconds of a monotonic clock; never goes back.
 uint64_t monotonicNanos();
 
-// Suspends the calling thread; 0 or less returns at once, and so does a
-// sleep once a termination signal came (termination.h).
+// Suspends the calling thread; 0 or less returns at once.
 void sleepMillis(int64_t ms);
+// The same for the program's own sleeps, which a termination signal
+// (termination.h) ends, also one that came before. A test's sleep replaces it too.
+void sleepUnlessTerminated(int64_t ms);
 
 // Test seam: replaces the clock and the sleep until reset (empty = the real ones).
 struct ClockHooks {

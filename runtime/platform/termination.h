@@ -17,8 +17,8 @@ using TerminationOverdue = std::function<void(int signal)>;
 
 // From now on SIGINT, SIGTERM and SIGHUP no longer end the process at once:
 // they are remembered, from then on every window event pump (window.h)
-// hands the window a close request, however often it asks, and every sleep
-// (clock.h) ends at once. Should the process still run `graceMs` after the
+// hands the window a close request, however often it asks, and the
+// program's sleeps (sleepUnlessTerminated, clock.h) end at once. Should the process still run `graceMs` after the
 // first of them, `overdue` runs. The watch's thread is joined when the
 // process exits or endTerminationWatch is called; a second call while the
 // watch stands changes nothing.

@@ -41,5 +41,6 @@ double millisSinceStart() { return elapsedMillis() - systemTables().programStart
 
 void sleepMillis(double ms) {
     int32_t whole = doubleToInt(ms);
-    if (whole > 0) platform::sleepMillis(whole);
+    // A termination signal ends the program's sleep: it is to end within seconds.
+    if (whole > 0) platform::sleepUnlessTerminated(whole);
 }

@@ -60,14 +60,14 @@ TEST_F(TerminationWatch, AProgramThatEndsInTimeEndsTheWatch) {
     EXPECT_EQ(overdueSignal, 0);
 }
 
-// A sleep ends on the signal, whichever thread it reaches; later sleeps
-// return at once.
+// The program's sleep ends on the signal, whichever thread it reaches; later
+// ones return at once.
 TEST_F(TerminationWatch, SleepsEndOnTheSignal) {
     platform::watchTerminationSignals([this](int s) { overdue(s); }, kAnHour);
-    auto sleeper = std::async(std::launch::async, [] { platform::sleepMillis(kAnHour); });
+    auto sleeper = std::async(std::launch::async, [] { platform::sleepUnlessTerminated(kAnHour); });
     std::raise(SIGTERM);
     EXPECT_EQ(sleeper.wait_for(kGenerous), std::future_status::ready);
-    platform::sleepMillis(kAnHour);
+    platform::sleepUnlessTerminated(kAnHour);
     EXPECT_TRUE(platform::waitUnlessTerminated(kAnHour));
 }
 

@@ -1,8 +1,9 @@
-// platform/posix: clock_gettime(CLOCK_MONOTONIC); sleeps are the waits of
-// termination.h, which a termination signal ends.
+// platform/posix: clock_gettime(CLOCK_MONOTONIC) and nanosleep; the program's
+// sleeps are the waits of termination.h, which a termination signal ends.
 #include "runtime/platform/clock.h"
 
-#include <ctime>    // Required for: clock_gettime
+#include <cerrno>   // Required for: EINTR
+#include <ctime>    // Required for: clock_gettime, nanosleep
 #include <utility>  // Required for: std::move
 
 #include "runtime/platform/termination.h"
@@ -29,7 +30,19 @@ void sleepMillis(int64_t ms) {
         hooks().sleep(ms < 0 ? 0 : ms);
         return;
     }
-    // Other signals do not cut a wait short; a termination signal ends it.
+    if (ms <= 0) return;
+    timespec left{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+    // A signal must not cut a frame's wait short.
+    while (nanosleep(&left, &left) == -1 && errno == EINTR) {
+    }
+}
+
+void sleepUnlessTerminated(int64_t ms) {
+    if (hooks().sleep) {
+        hooks().sleep(ms < 0 ? 0 : ms);
+        return;
+    }
+    // Other signals do not cut the wait short.
     waitUnlessTerminated(ms);
 }
 
