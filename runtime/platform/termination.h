@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// How long a program has to end by itself after a termination signal.
-constexpr int64_t kTerminationGraceMs = 3000;
+// How long a program has to end by itself after a termination signal: its
+// shut-down's own bounded waits (a network thread's end, 3 s) fit in it.
+constexpr int64_t kTerminationGraceMs = 4000;
 
 // Runs when a program has not ended `graceMs` after a termination signal
 // (its thread stuck on a hung server, say); gets the signal's number and
