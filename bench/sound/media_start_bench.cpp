@@ -120,7 +120,7 @@ private:
 
 SoundDevice& benchDevice() {
     static SoundDevice* device = [] {
-        platform::AudioOutput::setOpenHook([](int, platform::AudioCallback callback) {
+        platform::AudioOutput::setOpenHook([](int, platform::AudioCallback callback, platform::AudioReport, std::string&) {
             return std::make_unique<TimedOutput>(std::move(callback));
         });
         SoundDevice& d = createSoundDevice();

@@ -27,7 +27,8 @@ public:
 
     // Installs the fake as the device that AudioOutput::open gives.
     static void install(Shared& shared) {
-        platform::AudioOutput::setOpenHook([&shared](int frequency, platform::AudioCallback callback) {
+        platform::AudioOutput::setOpenHook([&shared](int frequency, platform::AudioCallback callback,
+                                                     platform::AudioReport, std::string&) {
             shared.frequency = frequency;
             shared.callback = std::move(callback);
             ++shared.opens;

@@ -209,7 +209,8 @@ TEST_F(SoundSlots, LoadsFromAMemoryFile) {
 
 TEST_F(SoundSlots, WithoutADeviceEveryLoadFails) {
     closeDevice();
-    platform::AudioOutput::setOpenHook([](int, platform::AudioCallback) { return nullptr; });
+    platform::AudioOutput::setOpenHook(
+        [](int, platform::AudioCallback, platform::AudioReport, std::string&) { return nullptr; });
     openDevice(SoundDevice::kDefaultVoices);
     EXPECT_EQ(deviceResult, 0);
     EXPECT_EQ(loadSound(RtString(constant(100).c_str()), 0, 1), 0);

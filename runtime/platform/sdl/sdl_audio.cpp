@@ -1,73 +1,170 @@
-// platform/sdl: the sound output over SDL2's audio device.
-#include <SDL.h>    // Required for: SDL_OpenAudioDevice, SDL_LockAudioDevice
-#include <dlfcn.h>  // Required for: dlopen, dlsym (the ALSA library's message hook)
+// platform/sdl: the sound output. A device thread of the output's own opens
+// SDL's device, watches it and opens it again after its server went away;
+// the caller's thread waits on it only for a bounded time. The thread shares
+// its state with the output, so that a thread left behind in a hung server's
+// library never touches anything freed.
+#include <SDL.h>  // Required for: Uint8
+
+#include <chrono>              // Required for: std::chrono
+#include <condition_variable>  // Required for: std::condition_variable
+#include <cstring>             // Required for: std::memset
+#include <memory>              // Required for: std::shared_ptr
+#include <mutex>               // Required for: std::mutex
+#include <system_error>        // Required for: std::system_error
+#include <thread>              // Required for: std::thread
+#include <utility>             // Required for: std::move
 
 #include "runtime/platform/audio.h"
-
-#include <utility>  // Required for: std::move
+#include "runtime/platform/sdl/sdl_audio_device.h"
 
 namespace platform {
 namespace {
 
-constexpr Uint16 kCallbackFrames = 512;  // about 23 ms at 22050 Hz
+using Clock = std::chrono::steady_clock;
 
-// The ALSA library writes its complaints (no sound card, no "default"
-// device, underruns) to stderr. While SDL opens the device through it they
-// are dropped instead; a device that stays closed is the caller's to report,
-// once. The hook stays in the library for as long as SDL keeps it loaded.
-class QuietAlsa {
-public:
-    QuietAlsa() : library(dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
-        if (library == nullptr) return;
-        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-        using SetHandler = int (*)(Handler);
-        if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(&dropComplaint);
-    }
-    ~QuietAlsa() {
-        if (library != nullptr) dlclose(library);
-    }
-    QuietAlsa(const QuietAlsa&) = delete;
-    QuietAlsa& operator=(const QuietAlsa&) = delete;
+// What a player waits at most for a sound server that does not answer, at
+// the start and at the end.
+constexpr auto kOpenWait = std::chrono::seconds(2);
+constexpr auto kCloseWait = std::chrono::seconds(2);
+// How often the thread looks at its device, and tries again without one.
+constexpr auto kWatchInterval = std::chrono::milliseconds(200);
+constexpr auto kRetryInterval = std::chrono::seconds(1);
 
-private:
-    static void dropComplaint(const char*, int, const char*, int, const char*, ...) {}
-    void* library;
+enum class Phase { Opening, Open, Failed, Ended };
+
+// What the output and its device thread share; both own it.
+struct DeviceLink {
+    DeviceLink(int frequency, AudioCallback callback, AudioReport report)
+        : frequency(frequency), callback(std::move(callback)), report(std::move(report)) {}
+
+    const int frequency;
+    // Held while the callback runs and while the output is locked.
+    std::mutex renderLock;
+    AudioCallback callback;  // under renderLock; empty once the output is gone
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool stop = false;  // under lock: the output is gone or gave up on the open
+    Phase phase = Phase::Opening;  // under lock
+    std::string failure;  // under lock
+    AudioReport report;  // under lock, called only while !stop
 };
+
+void fill(void* userdata, Uint8* stream, int bytes) {
+    auto* link = static_cast<DeviceLink*>(userdata);
+    const std::lock_guard<std::mutex> guard(link->renderLock);
+    if (link->callback) {
+        link->callback(reinterpret_cast<int16_t*>(stream), bytes / 4);
+    } else {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+    }
+}
+
+void enter(DeviceLink& link, Phase phase) {
+    {
+        const std::lock_guard<std::mutex> guard(link.lock);
+        link.phase = phase;
+    }
+    link.changed.notify_all();
+}
+
+// From here on the callback is never called: what it reaches may go.
+void forgetCallback(DeviceLink& link) {
+    const std::lock_guard<std::mutex> guard(link.renderLock);
+    link.callback = nullptr;
+}
+
+void tell(DeviceLink& link, AudioChange change) {
+    const std::lock_guard<std::mutex> guard(link.lock);
+    if (!link.stop && link.report) link.report(change);
+}
+
+// Waits for the output's stop for at most `interval`; true when it came.
+bool stopWithin(DeviceLink& link, Clock::duration interval) {
+    std::unique_lock<std::mutex> held(link.lock);
+    const auto until = Clock::now() + interval;
+    while (!link.stop) {
+        if (link.changed.wait_until(held, until) == std::cv_status::timeout) break;
+    }
+    return link.stop;
+}
+
+// Watches the open device until the output stops: a device that SDL gave up
+// is closed, and opened again on the same driver once that works.
+void keepOpen(DeviceLink& link, std::unique_ptr<sdl::AudioDevice> device) {
+    const std::string driver = device->driverName();
+    auto nextTry = Clock::now();
+    while (!stopWithin(link, kWatchInterval)) {
+        if (device != nullptr && !device->alive()) {
+            device.reset();
+            tell(link, AudioChange::Lost);
+            nextTry = Clock::now() + kRetryInterval;
+        }
+        if (device == nullptr && Clock::now() >= nextTry) {
+            auto again = std::make_unique<sdl::AudioDevice>(driver, link.frequency, &fill, &link);
+            if (again->isOpen()) {
+                device = std::move(again);
+                tell(link, AudioChange::Back);
+            } else {
+                nextTry = Clock::now() + kRetryInterval;
+            }
+        }
+    }
+}
+
+void runDevice(const std::shared_ptr<DeviceLink>& link) {
+    try {
+        auto device = std::make_unique<sdl::AudioDevice>(std::string(), link->frequency, &fill, link.get());
+        if (device->isOpen()) {
+            enter(*link, Phase::Open);
+            keepOpen(*link, std::move(device));
+        } else {
+            {
+                const std::lock_guard<std::mutex> guard(link->lock);
+                link->failure = device->failure();
+            }
+            enter(*link, Phase::Failed);
+        }
+    } catch (...) {
+        // Out of memory: the device ends, the program goes on without it.
+    }
+    enter(*link, Phase::Ended);
+}
+
+// Stops the device thread and gives it `wait` to end; a thread that does not
+// end by then is left to end on its own.
+void endDeviceThread(DeviceLink& link, std::thread& thread, Clock::duration wait) {
+    std::unique_lock<std::mutex> held(link.lock);
+    link.stop = true;
+    link.changed.notify_all();
+    const auto until = Clock::now() + wait;
+    while (link.phase != Phase::Ended) {
+        if (link.changed.wait_until(held, until) == std::cv_status::timeout) break;
+    }
+    const bool ended = link.phase == Phase::Ended;
+    held.unlock();
+    if (ended) {
+        thread.join();
+    } else {
+        thread.detach();
+    }
+}
 
 class SdlAudioOutput final : public AudioOutput {
 public:
-    explicit SdlAudioOutput(AudioCallback callback) : callback(std::move(callback)) {}
+    SdlAudioOutput(std::shared_ptr<DeviceLink> link, std::thread thread)
+        : link(std::move(link)), thread(std::move(thread)) {}
     ~SdlAudioOutput() override {
-        if (device != 0) SDL_CloseAudioDevice(device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        forgetCallback(*link);
+        endDeviceThread(*link, thread, kCloseWait);
     }
 
-    bool open(int frequency) {
-        SDL_AudioSpec wanted{};
-        wanted.freq = frequency;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = 2;
-        wanted.samples = kCallbackFrames;
-        wanted.callback = &SdlAudioOutput::fill;
-        wanted.userdata = this;
-        // No allowed changes: SDL converts to whatever the hardware plays.
-        device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-        if (device == 0) return false;
-        SDL_PauseAudioDevice(device, 0);
-        return true;
-    }
-
-    void lock() override { SDL_LockAudioDevice(device); }
-    void unlock() override { SDL_UnlockAudioDevice(device); }
+    void lock() override { link->renderLock.lock(); }
+    void unlock() override { link->renderLock.unlock(); }
 
 private:
-    static void fill(void* self, Uint8* stream, int bytes) {
-        auto* output = static_cast<SdlAudioOutput*>(self);
-        output->callback(reinterpret_cast<int16_t*>(stream), bytes / 4);
-    }
-
-    AudioCallback callback;
-    SDL_AudioDeviceID device = 0;
+    std::shared_ptr<DeviceLink> link;
+    std::thread thread;
 };
 
 AudioOutput::OpenHook& openHook() {
@@ -79,15 +176,34 @@ AudioOutput::OpenHook& openHook() {
 
 void AudioOutput::setOpenHook(OpenHook hook) { openHook() = std::move(hook); }
 
-std::string AudioOutput::lastError() { return SDL_GetError(); }
-
-std::unique_ptr<AudioOutput> AudioOutput::open(int frequency, AudioCallback callback) {
-    if (openHook()) return openHook()(frequency, std::move(callback));
-    const QuietAlsa quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    auto output = std::make_unique<SdlAudioOutput>(std::move(callback));
-    if (!output->open(frequency)) return nullptr;  // its destructor quits the subsystem
-    return output;
+std::unique_ptr<AudioOutput> AudioOutput::open(int frequency, AudioCallback callback, AudioReport report,
+                                               std::string& failure) {
+    if (openHook()) return openHook()(frequency, std::move(callback), std::move(report), failure);
+    auto link = std::make_shared<DeviceLink>(frequency, std::move(callback), std::move(report));
+    std::thread thread;
+    try {
+        thread = std::thread([link] { runDevice(link); });
+    } catch (const std::system_error&) {
+        failure = "no thread for the sound device";
+        return nullptr;
+    }
+    Phase phase = Phase::Opening;
+    {
+        std::unique_lock<std::mutex> held(link->lock);
+        const auto until = Clock::now() + kOpenWait;
+        while (link->phase == Phase::Opening) {
+            if (link->changed.wait_until(held, until) == std::cv_status::timeout) break;
+        }
+        phase = link->phase;
+        failure = phase == Phase::Opening ? "the sound server does not answer" : link->failure;
+    }
+    if (phase == Phase::Open) {
+        failure.clear();
+        return std::make_unique<SdlAudioOutput>(link, std::move(thread));
+    }
+    forgetCallback(*link);
+    endDeviceThread(*link, thread, phase == Phase::Opening ? Clock::duration::zero() : kCloseWait);
+    return nullptr;
 }
 
 }  // namespace platform

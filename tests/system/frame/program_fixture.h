@@ -52,7 +52,9 @@ protected:
         platform::setInputBackend(&input);
         platform::setExitHook([](int status) { throw ProgramExit{status}; });
         platform::AudioOutput::setOpenHook(
-            [](int, platform::AudioCallback) { return std::make_unique<platform::AudioOutput>(); });
+            [](int, platform::AudioCallback, platform::AudioReport, std::string&) {
+                return std::make_unique<platform::AudioOutput>();
+            });
         clock.install();
     }
 
