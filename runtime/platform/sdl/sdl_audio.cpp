@@ -179,6 +179,7 @@ void AudioOutput::setOpenHook(OpenHook hook) { openHook() = std::move(hook); }
 std::unique_ptr<AudioOutput> AudioOutput::open(int frequency, AudioCallback callback, AudioReport report,
                                                std::string& failure) {
     if (openHook()) return openHook()(frequency, std::move(callback), std::move(report), failure);
+    sdl::AudioDevice::prepareDriverChoice();
     auto link = std::make_shared<DeviceLink>(frequency, std::move(callback), std::move(report));
     std::thread thread;
     try {

@@ -70,6 +70,12 @@ AudioDevice::AudioDevice(const std::string& wantedDriver, int frequency, SDL_Aud
     SDL_PauseAudioDevice(device, 0);
 }
 
+void AudioDevice::prepareDriverChoice() {
+    // The entry of the driver hint, empty: a device opened again only
+    // changes its value, which no other thread reads.
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER) == nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+}
+
 AudioDevice::~AudioDevice() {
     const std::lock_guard<std::mutex> guard(audioLock);
     if (device != 0) SDL_CloseAudioDevice(device);

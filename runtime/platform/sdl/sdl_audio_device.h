@@ -22,6 +22,10 @@ public:
     // which a stopped server holds up.
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
+    // On the thread that makes SDL's other calls, before any device thread:
+    // SDL's table of hints is not guarded, and an entry added there while that
+    // thread adds another could be lost.
+    static void prepareDriverChoice();
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     bool isOpen() const { return device != 0; }
