@@ -10,6 +10,7 @@
 #include <cstring>             // Required for: std::memset
 #include <memory>              // Required for: std::shared_ptr
 #include <mutex>               // Required for: std::mutex
+#include <string>              // Required for: std::string
 #include <system_error>        // Required for: std::system_error
 #include <thread>              // Required for: std::thread
 #include <utility>             // Required for: std::move
