@@ -43,6 +43,7 @@ protected:
         runtimeState().engines.destroy(EngineSlot::SoundSlots);
         runtimeState().engines.destroy(EngineSlot::SoundDevice);
         server.reset();
+        if (folder.empty()) return;  // skipped
         std::filesystem::remove_all(folder);
         ::unsetenv("TMPDIR");
     }
