@@ -4,6 +4,8 @@
 
 #include <cstring>  // Required for: std::strlen
 
+#include "runtime/platform/clock.h"
+
 namespace {
 
 std::vector<uint8_t> answerFrame(uint8_t type, uint16_t to, const uint8_t* payload, std::size_t length) {
@@ -27,15 +29,26 @@ uint16_t payloadU16(const NetMessage& message) {
     return static_cast<uint16_t>(message.payload[0] | message.payload[1] << 8);
 }
 
-// The next id from nextPlayerId on that no player holds, wrapping round to
-// the first: the ids of players who left come back only after all others.
-// 0 when every id is held.
+int64_t millisNow() { return static_cast<int64_t>(platform::monotonicNanos() / 1000000); }
+
+// The next id from nextPlayerId on that no player holds and that is not in
+// quarantine, wrapping round to the first: the ids of players who left come
+// back only after all others. 0 when every id is held.
 uint16_t takeFreeId(NetSession& session)
     KRV_REQUIRES(session.mutex) {
     constexpr std::size_t kIds = kPlayerIdLastAssigned + 1;
     std::vector<bool> held(kIds, false);
     for (const HostPlayer& player : session.hostPlayers) {
         if (player.record.id < kIds) held[player.record.id] = true;
+    }
+    const int64_t now = millisNow();
+    for (auto it = session.quarantinedIds.begin(); it != session.quarantinedIds.end();) {
+        if (it->second <= now) {
+            it = session.quarantinedIds.erase(it);
+            continue;
+        }
+        held[it->first] = true;
+        ++it;
     }
     for (std::size_t tries = kPlayerIdFirst; tries < kIds; ++tries) {
         uint16_t id = session.nextPlayerId;
@@ -70,10 +83,18 @@ void removeHostPlayers(NetSession& session, bool (*matches)(const HostPlayer&, i
             ++it;
             continue;
         }
+        const uint16_t id = it->record.id;
         if (session.keepLeftNotes == 1) {
             // Ids come back, so the notes are bounded like them: the oldest goes.
             if (session.leftNotes.size() >= kPlayerIdLastAssigned) session.leftNotes.pop_front();
-            session.leftNotes.push_back(it->record.id);
+            session.leftNotes.push_back(id);
+        }
+        // Guests are not to reach another player through the id: they are
+        // told, and the id waits until what they sent before can no longer come.
+        if (id >= kPlayerIdFirst && id <= kPlayerIdLastAssigned) {
+            session.quarantinedIds[id] = millisNow() + session.timings.idQuarantineMs;
+            if (session.leavesToTell.size() >= kPlayerIdLastAssigned) session.leavesToTell.pop_front();
+            session.leavesToTell.push_back(id);
         }
         it = session.hostPlayers.erase(it);
     }

@@ -5,6 +5,7 @@
 #include <algorithm>  // Required for: std::min, std::find_if
 #include <cstring>  // Required for: std::strlen
 #include <iterator>  // Required for: std::prev
+#include <string_view>  // Required for: std::string_view
 
 #include "runtime/net/net_host.h"
 #include "runtime/platform/clock.h"
@@ -134,10 +135,10 @@ bool NetSession::mayCarry(int32_t from, int32_t to) {
     // The host relays only what one of this program's own players sends.
     bool ownSender = false;
     for (const PlayerNode& player : localPlayers) ownSender = ownSender || player.record.id == from;
-    if (!ownSender || !assignedId(from) || removedPlayers.count(static_cast<uint16_t>(to)) != 0) return false;
-    // Only the host knows who is in the session: a guest's message to a player
-    // who left is dropped there.
-    if (to == 0 || listenSocket == -1) return true;
+    if (!ownSender || !assignedId(from)) return false;
+    if (to == 0) return true;
+    // A guest knows of leaves what it was told; the host drops the rest.
+    if (listenSocket == -1) return removedPlayers.count(static_cast<uint16_t>(to)) == 0;
     for (const HostPlayer& player : hostPlayers) {
         if (player.record.id == to) return true;
     }
@@ -179,7 +180,7 @@ void NetSession::forgetPlayer(uint16_t playerId) {
                                [&](const PlayerNode& node) { return node.record.id == playerId; });
     if (player == localPlayers.end()) return;
     localPlayers.erase(player);
-    removedPlayers.insert(playerId);
+    if (listenSocket == -1) removedPlayers.insert(playerId);
     // The next question registers a new query player.
     if (ownPlayerId == playerId) ownPlayerId = 0;
     // The host knows at once; its thread then finds the leave of a player it no longer holds.
@@ -194,13 +195,23 @@ int32_t NetSession::playerCount() {
 
 int32_t NetSession::playerIdAt(int32_t n) {
     NetMessage answer;
-    return request(kNetRequestIdAt, u16Payload(static_cast<uint16_t>(n)), answer) ? u16Answer(answer) : 0;
+    const int32_t id = request(kNetRequestIdAt, u16Payload(static_cast<uint16_t>(n)), answer) ? u16Answer(answer) : 0;
+    learnHeld(id);
+    return id;
 }
 
 RtString NetSession::playerName(int32_t playerId) {
     NetMessage answer;
     if (!request(kNetRequestName, u16Payload(static_cast<uint16_t>(playerId)), answer)) return RtString("NO_DATA");
-    return RtString(reinterpret_cast<const char*>(answer.payload.data()), static_cast<uint32_t>(answer.payload.size()));
+    RtString name(reinterpret_cast<const char*>(answer.payload.data()), static_cast<uint32_t>(answer.payload.size()));
+    if (std::string_view(name.data, name.length) != "NO_DATA") learnHeld(playerId);
+    return name;
+}
+
+void NetSession::learnHeld(int32_t playerId) {
+    if (!assignedId(playerId)) return;
+    RuntimeLock lock(mutex);
+    removedPlayers.erase(static_cast<uint16_t>(playerId));
 }
 
 int32_t NetSession::nextLeftPlayer() {

@@ -117,6 +117,8 @@ void NetSession::clearLists() {
     hostPlayers.clear();
     leftNotes.clear();
     removedPlayers.clear();
+    quarantinedIds.clear();
+    leavesToTell.clear();
     replies.clear();
 }
 

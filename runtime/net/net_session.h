@@ -8,6 +8,7 @@
 #include <cstdint>  // Required for: fixed-width fields
 #include <deque>    // Required for: std::deque
 #include <list>     // Required for: std::list
+#include <map>      // Required for: std::map
 #include <set>      // Required for: std::set
 #include <string>   // Required for: std::string
 #include <vector>   // Required for: std::vector
@@ -72,10 +73,11 @@ struct NetTimings {
     // A client that answers and acknowledges everything, yet takes nothing
     // this long, has stopped reading, and the host drops it.
     int readerStallMs = 5000;
-    // A client that keeps another's messages waiting for room this long,
-    // and took less than 32 KiB a second of its queue in that time, has
-    // fallen too far behind, and the host drops it.
-    int behindLimitMs = 5000;
+    // A client that keeps one message of another waiting for room this
+    // long, or keeps others waiting this long while it took less than 32 KiB
+    // a second for each of its players, has fallen too far behind, and the
+    // host drops it.
+    int behindLimitMs = 2000;
     // A player that took a message (or looked for one) this recently reads:
     // while its inbox is full, what comes for it waits and the connection is
     // not read. One that has not looked for longer loses the newest instead.
@@ -84,6 +86,10 @@ struct NetTimings {
     // A client that has registered no player this long after connecting is
     // closed; a session's guest registers at once.
     int registrationLimitMs = 5000;
+    // The id of a player who left is handed out again no sooner than this:
+    // guests are told of the leave, and what they sent the player before
+    // that arrives within it and is dropped.
+    int idQuarantineMs = 60000;
 };
 
 // A player this program registered, with the messages addressed to it.
@@ -157,9 +163,14 @@ public:
     uint8_t acceptFlag KRV_GUARDED_BY(mutex) = 1;
     std::deque<NetMessage> replies KRV_GUARDED_BY(mutex);
     std::deque<uint16_t> leftNotes KRV_GUARDED_BY(mutex);
-    // Ids of this program's players it removed, until one of its new players
-    // gets the id again: sends to them give 0 (a guest knows no other leaves).
+    // On a guest: ids of players who left (its own removed ones, and those
+    // the host told of), until the guest learns that a player holds the id
+    // again: sends to them give 0. The host knows its table instead.
     std::set<uint16_t> removedPlayers KRV_GUARDED_BY(mutex);
+    // On the host: ids of players who left and when each may be handed out
+    // again; and the leaves the network thread still has to tell the guests.
+    std::map<uint16_t, int64_t> quarantinedIds KRV_GUARDED_BY(mutex);
+    std::deque<uint16_t> leavesToTell KRV_GUARDED_BY(mutex);
     uint8_t awaitedAnswer KRV_GUARDED_BY(mutex) = 0;      // the type of the answer a command waits for
     uint8_t lateRegistrations KRV_GUARDED_BY(mutex) = 0;  // see kNetLateRegistrations
     bool holdsSocketLayer KRV_GUARDED_BY(mutex) = false;  // the one reference the session takes
@@ -201,6 +212,8 @@ private:
     // the addressee is still in the session.
     bool mayCarry(int32_t from, int32_t to) KRV_EXCLUDES(mutex);
     bool startThread(bool hosting);
+    // The host answered that a player holds the id: sends to it go again.
+    void learnHeld(int32_t playerId) KRV_EXCLUDES(mutex);
     // Drops one of this program's players after its leave was sent: its
     // messages go, and sends from it give 0. On the host it leaves the
     // session's table at once.

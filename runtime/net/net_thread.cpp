@@ -2,11 +2,12 @@
 // the program wakes it, reads every connection into its own reassembly
 // buffer, serves the host's side and hands answers and player messages to
 // the program's thread. No write waits: each client has its own outgoing
-// queue, in which every sending address has a share. A sender whose share
-// is taken is not read until there is room, so TCP slows it down; what was
-// read is never dropped for want of room. A pass reads a bounded amount in
-// all, so a flood delays the program's questions by no more than one short
-// pass.
+// queue, in which every sending address has a share and answers go first.
+// A sender whose share is taken has its messages wait, and once a bounded
+// amount waits it is not read until there is room, so TCP slows it down;
+// what was read is never dropped for want of room. Questions go past the
+// messages that wait. A pass reads a bounded amount in all, so a flood
+// delays the program's questions by no more than one short pass.
 #include <algorithm>  // Required for: std::min
 #include <cstdint>    // Required for: SIZE_MAX
 #include <deque>      // Required for: std::deque
@@ -39,11 +40,22 @@ constexpr int kReadPerClientCeiling = 256 * 1024;
 // times, and the host's own questions wait for the pass.
 constexpr std::size_t kRelayPerClientPass = 1024 * 1024;
 constexpr int kReadPerRound = 256 * 1024;
+// What may wait on a connection (read, not yet handled) before it is read no
+// more: enough that a question behind relayed messages that wait is read
+// and answered.
+constexpr std::size_t kHeldLimit = 64 * 1024;
+// Registrations a client may make at once, and how many more a second.
+constexpr double kRegistrationBurst = kNetPlayersPerConnection;
+constexpr double kRegistrationsPerSecond = 16;
+// What a client's socket keeps unsent: the rest waits in its queue, where
+// answers and other senders' turns can still go ahead.
+constexpr int kClientUnsentLimit = 16 * 1024;
 constexpr int kAcceptsPerRound = 32;
 constexpr int kSilenceLookMs = 500;
 // A client that keeps others' messages waiting must take at least this many
-// bytes a second (256 kbit/s) to stay; a slow link that keeps up with what
-// the game sends is not cut because someone floods it.
+// bytes a second (256 kbit/s) for each of its players, as each has its copy
+// of a broadcast; a slow link that keeps up with what the game sends is not
+// cut because someone floods it.
 constexpr std::size_t kSlowestTakeBytesPerSecond = 32 * 1024;
 // The share of the host's own program in a client's queue, kept apart
 // from every address.
@@ -58,8 +70,20 @@ struct Connection {
     NetMessageReader reader;
     RelayQueue out;            // a client's; the host connection's is the session's
     // Read but not yet handled for want of room, oldest first; the
-    // connection is not read again until they are gone.
+    // connection is read again while they are fewer than kHeldLimit bytes.
     std::deque<NetMessage> held;
+    std::size_t heldBytes = 0;
+    // Since when the relayed message of it that waits for room has waited
+    // (-1: none waits).
+    int64_t blockedSinceMs = -1;
+    // Found in this pass: since when the oldest message of another that it
+    // keeps waiting has waited (-1: none).
+    int64_t keepsWaitingSinceMs = -1;
+    // Registrations it may make now, as of `tokensAtMs`; a question that
+    // waits for one is looked at again at `questionRetryAtMs` (-1: none).
+    double registrationTokens = kRegistrationBurst;
+    int64_t tokensAtMs = 0;
+    int64_t questionRetryAtMs = -1;
     // While it keeps a sender waiting for room: since when, and what it has
     // taken since then.
     int64_t holdingBackSinceMs = -1;
@@ -76,6 +100,11 @@ struct Connection {
     bool registered = false;   // a player of it has been registered
 
     RelayQueue::Sender sender() const { return own ? kOwnSender : address; }
+    bool mayRead() const { return heldBytes < kHeldLimit; }
+    void hold(NetMessage message) {
+        heldBytes += kNetMessageHeaderSize + message.payload.size();
+        held.push_back(std::move(message));
+    }
 };
 
 enum class Pumped { Open, Closed };
@@ -169,39 +198,43 @@ private:
     // False when the host closed the connection.
     bool readServer() {
         Pumped state = Pumped::Open;
-        if (server_.held.empty()) {
+        if (server_.mayRead()) {
             std::vector<NetMessage> messages;
             state = pump(server_, buffer_, messages, kReadPerRound);
-            for (NetMessage& message : messages) server_.held.push_back(std::move(message));
+            for (NetMessage& message : messages) server_.hold(std::move(message));
         }
-        takeFromHost(server_.held, serverRetryAtMs_);
+        server_.heldBytes = takeFromHost(server_.held, serverRetryAtMs_);
         return state == Pumped::Open;
     }
 
     // What came from the host (on the host: from its own thread). A message
     // to a player that reads but whose inbox is full stays, and so does every
-    // later one to that player; the rest are taken.
-    // When a message that waits goes anyway is `retryAtMs` (-1: none waits).
-    void takeFromHost(std::deque<NetMessage>& messages, int64_t& retryAtMs) {
+    // later one to that player; the rest, answers and messages to the other
+    // players, are taken. When a message that waits goes anyway is
+    // `retryAtMs` (-1: none waits). The bytes of those that stay.
+    std::size_t takeFromHost(std::deque<NetMessage>& messages, int64_t& retryAtMs) {
         retryAtMs = -1;
-        if (messages.empty()) return;
+        if (messages.empty()) return 0;
         std::vector<uint16_t> unclaimed;
         bool answered = false;
+        std::deque<NetMessage> staying;
+        std::size_t stayingBytes = 0;
         {
             RuntimeLock lock(session_.mutex);
             std::vector<uint16_t> waiting;
             const int64_t now = millisNow();
-            for (auto it = messages.begin(); it != messages.end();) {
-                const uint16_t to = it->header.type == kNetMessagePlayer ? it->header.to : 0;
+            for (NetMessage& message : messages) {
+                const uint16_t to = message.header.type == kNetMessagePlayer ? message.header.to : 0;
                 if (to != 0 && (isIn(waiting, to) || mustWait(to, now, retryAtMs))) {
                     if (!isIn(waiting, to)) waiting.push_back(to);
-                    ++it;
+                    stayingBytes += kNetMessageHeaderSize + message.payload.size();
+                    staying.push_back(std::move(message));
                     continue;
                 }
-                answered = takeOneFromHost(*it, unclaimed) || answered;
-                it = messages.erase(it);
+                answered = takeOneFromHost(message, unclaimed) || answered;
             }
         }
+        messages.swap(staying);
         if (answered) session_.answered.raise();
         // A registration answered after its wait gave up would stay in the
         // session as a player nobody plays: it leaves at once.
@@ -211,6 +244,7 @@ private:
             header.from = id;
             session_.queueOnConnection(frameMessage(header, nullptr, 0));
         }
+        return stayingBytes;
     }
 
     // Whether a message to that local player has to wait: its inbox is full
@@ -240,6 +274,10 @@ private:
             }
             return false;
         }
+        if (header.type == kNetMessagePlayerLeft) {
+            noteLeave(header.from);
+            return false;
+        }
         if (header.from != 0) return false;
         if (header.type == kNetMessageRegistered && assigned) {
             for (PlayerNode& player : session_.localPlayers) {
@@ -259,6 +297,17 @@ private:
             return true;
         }
         return false;
+    }
+
+    // The host told of a player who left: sends to it give 0 until the
+    // program learns that someone holds the id again. A player of this
+    // program leaves only when the program removes it.
+    void noteLeave(uint16_t playerId) KRV_REQUIRES(session_.mutex) {
+        if (playerId < 1 || playerId > kPlayerIdLastAssigned) return;
+        for (const PlayerNode& player : session_.localPlayers) {
+            if (player.record.id == playerId) return;
+        }
+        session_.removedPlayers.insert(playerId);
     }
 
     // Into the player's inbox; a full one drops the message, and the log
@@ -318,6 +367,8 @@ private:
             return true;
         }
         prepareSessionConnection(socket, session_.timings);
+        sockSetUnsentLimit(socket, kClientUnsentLimit);
+        connection.tokensAtMs = connection.acceptedAtMs;
         // The host's own program is served first in every pass.
         clients_.insert(connection.own ? clients_.begin() : clients_.end(), std::move(connection));
         return true;
@@ -425,29 +476,37 @@ private:
         };
         const int64_t now = millisNow();
         const int readLimit = readPerClient();
-        for (Connection& connection : clients_) connection.holdsBack = false;
+        for (Connection& connection : clients_) {
+            connection.holdsBack = false;
+            connection.keepsWaitingSinceMs = -1;
+        }
         passCut_ = false;
         indexClients();
+        tellLeaves(now);
         bool sentAny = writeQueues(closed, drop, now);
         for (Connection& connection : clients_) {
             if (isIn(closed, connection.socket)) continue;
-            if (connection.held.empty() && connection.readable) {
+            if (connection.mayRead() && connection.readable) {
                 std::vector<NetMessage> messages;
                 if (pump(connection, buffer_, messages, connection.own ? kReadPerClientCeiling : readLimit) ==
                     Pumped::Closed) {
                     drop(connection, nullptr);
                 }
-                for (NetMessage& message : messages) connection.held.push_back(std::move(message));
+                for (NetMessage& message : messages) connection.hold(std::move(message));
             }
             if (connection.held.empty()) continue;
             handleHeld(connection, closed, drop, now);
             sentAny = writeQueues(closed, drop, now) || sentAny;
         }
+        const std::map<int32_t, std::size_t> copies = copiesByConnection();
         for (Connection& connection : clients_) {
             if (connection.own || isIn(closed, connection.socket)) continue;
             watchHoldingBack(connection, now);
             if (connection.out.empty()) continue;
-            if (const char* why = outOfBounds(connection, now)) drop(connection, why);
+            auto found = copies.find(connection.socket);
+            if (const char* why = outOfBounds(connection, now, found == copies.end() ? 1 : found->second)) {
+                drop(connection, why);
+            }
         }
         for (const Connection& connection : clients_) {
             if (connection.own || isIn(closed, connection.socket)) continue;
@@ -467,62 +526,133 @@ private:
     }
 
     // Handles the connection's waiting messages in order while each has room
-    // in every queue it goes to; a message without room, and all behind it,
-    // wait for the next pass. Room is looked at before any copy is made.
+    // in every queue it goes to; a player message or leave without room, and
+    // all such behind it, wait for the next pass. Questions go past them: they
+    // wait only for room for their answer, or for a registration the client
+    // may make. Room is looked at before any copy is made.
     template <class Drop>
     void handleHeld(Connection& connection, const std::vector<int32_t>& closed, Drop& drop, int64_t now) {
         std::deque<NetMessage> ownAnswers;
         {
             RuntimeLock lock(session_.mutex);
+            std::deque<NetMessage> staying;
+            std::size_t stayingBytes = 0;
             std::size_t copied = 0;
-            while (!connection.held.empty()) {
-                if (copied >= kRelayPerClientPass) {
+            bool relayWaits = false;     // a player message or a leave waits
+            bool leaveWaits = false;
+            bool questionWaits = false;  // a question waits: those behind it too
+            bool dropped = false;
+            connection.questionRetryAtMs = -1;
+            for (NetMessage& message : connection.held) {
+                const bool inOrder = message.header.type == kNetMessagePlayer ||
+                                     message.header.type == kNetMessagePlayerLeft;
+                bool stays = (inOrder ? relayWaits : questionWaits) || dropped;
+                if (!stays && copied >= kRelayPerClientPass) {
                     passCut_ = true;  // the rest goes in the next pass, at once
-                    break;
+                    relayWaits = questionWaits = true;
+                    stays = true;
                 }
-                const NetMessage& message = connection.held.front();
-                if (message.header.type == kNetMessagePlayer) {
-                    const std::size_t copies = relay(connection, message, closed, now);
-                    if (copies == kNoRoom) break;
-                    copied += copies;
-                } else {
-                    // Answers go to the asker's own queue, within its share.
-                    if (!connection.own && !connection.out.hasRoom(connection.sender(), kAnswerRoom)) {
-                        connection.holdsBack = true;
-                        break;
+                if (!stays && message.header.type == kNetMessagePlayer) {
+                    const int64_t since = connection.blockedSinceMs < 0 ? now : connection.blockedSinceMs;
+                    const std::size_t copies = relay(connection, message, closed, since, now);
+                    if (copies == kNoRoom) {
+                        connection.blockedSinceMs = since;
+                        relayWaits = stays = true;
+                    } else {
+                        connection.blockedSinceMs = -1;
+                        copied += copies;
                     }
-                    NetOutbox outbox;
-                    if (!hostHandleMessage(session_, connection.socket, message, outbox)) {
+                } else if (!stays) {
+                    // A registration does not pass a leave: the client's
+                    // players stay within their bound.
+                    if (!inOrder && !mayHandle(connection, message, leaveWaits, now)) {
+                        questionWaits = stays = true;
+                    } else if (!hostHandleMessage(session_, connection.socket, message, outbox_)) {
                         drop(connection, "registered too many players and was dropped");
-                        connection.held.clear();
-                        break;
-                    }
-                    // Every answer goes back to the asker.
-                    for (const auto& answer : outbox) {
-                        const std::vector<uint8_t>& frame = answer.second;
-                        if (connection.own && isAnswer(frame)) {
-                            // The host's own program has its answers at once,
-                            // not behind the messages relayed to its players.
-                            ownAnswers.push_back(messageOf(frame));
-                        } else {
-                            enqueue(connection, frame, connection.sender(), now);
+                        dropped = true;
+                    } else {
+                        // Every answer goes back to the asker, ahead of what is relayed to it.
+                        for (const auto& answer : outbox_) {
+                            if (connection.own && isAnswer(answer.second)) {
+                                ownAnswers.push_back(messageOf(answer.second));
+                            } else {
+                                enqueueAnswer(connection, answer.second, now);
+                            }
                         }
                     }
+                    outbox_.clear();
                 }
-                connection.held.pop_front();
+                if (!stays || dropped) continue;
+                leaveWaits = leaveWaits || message.header.type == kNetMessagePlayerLeft;
+                stayingBytes += kNetMessageHeaderSize + message.payload.size();
+                staying.push_back(std::move(message));
             }
+            connection.held = dropped ? std::deque<NetMessage>() : std::move(staying);
+            connection.heldBytes = dropped ? 0 : stayingBytes;
             connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
         }
         int64_t noWait = -1;  // answers never wait
         takeFromHost(ownAnswers, noWait);
     }
 
+    // Whether a question may be handled now: its answer has room in the
+    // asker's lane, and a registration comes within the client's rate and
+    // not past a leave of the client that waits. Else when to look again is
+    // brought forward.
+    bool mayHandle(Connection& connection, const NetMessage& message, bool leaveWaits, int64_t now) {
+        if (connection.own) return true;
+        if (!connection.out.hasAnswerRoom(kAnswerRoom)) return false;
+        if (message.header.type != kNetMessageRegister) return true;
+        if (leaveWaits) return false;
+        connection.registrationTokens =
+            std::min(kRegistrationBurst, connection.registrationTokens +
+                                             static_cast<double>(now - connection.tokensAtMs) * kRegistrationsPerSecond / 1000);
+        connection.tokensAtMs = now;
+        if (connection.registrationTokens >= 1) {
+            connection.registrationTokens -= 1;
+            return true;
+        }
+        const auto untilToken = static_cast<int64_t>((1 - connection.registrationTokens) * 1000 / kRegistrationsPerSecond);
+        connection.questionRetryAtMs = now + std::max<int64_t>(1, untilToken);
+        return false;
+    }
+
+    // Tells every guest of the players who left, ahead of what is relayed to
+    // it; the host's own program knows its table.
+    void tellLeaves(int64_t now) {
+        std::deque<uint16_t> leaves;
+        {
+            RuntimeLock lock(session_.mutex);
+            leaves.swap(session_.leavesToTell);
+        }
+        for (uint16_t id : leaves) {
+            NetMessageHeader header;
+            header.type = kNetMessagePlayerLeft;
+            header.from = id;
+            const std::vector<uint8_t> frame = frameMessage(header, nullptr, 0);
+            for (Connection& connection : clients_) {
+                if (!connection.own) enqueueAnswer(connection, frame, now);
+            }
+        }
+    }
+
+    // The copies of a broadcast each client takes: one for each of its
+    // players that is not a query player, at least one.
+    std::map<int32_t, std::size_t> copiesByConnection() {
+        std::map<int32_t, std::size_t> copies;
+        RuntimeLock lock(session_.mutex);
+        for (const HostPlayer& player : session_.hostPlayers) copies[player.connection] += player.record.query == 0 ? 1 : 0;
+        for (auto& [socket, count] : copies) count = std::max<std::size_t>(count, 1);
+        return copies;
+    }
+
     // Relays a player message when every queue it goes to has room for it
-    // from this sender; else marks those that keep it waiting. The bytes it
-    // copied, kNoRoom when it has to wait.
+    // from this sender; else marks those that keep it waiting, and since
+    // when (`since`) if it is another's. The bytes it copied, kNoRoom when it
+    // has to wait.
     static constexpr std::size_t kNoRoom = SIZE_MAX;
-    std::size_t relay(const Connection& from, const NetMessage& message, const std::vector<int32_t>& closed, int64_t now)
-        KRV_REQUIRES(session_.mutex) {
+    std::size_t relay(const Connection& from, const NetMessage& message, const std::vector<int32_t>& closed, int64_t since,
+                      int64_t now) KRV_REQUIRES(session_.mutex) {
         const std::vector<RelayTarget> targets = hostRelayTargets(session_, from.socket, message);
         const std::size_t frameSize = kNetMessageHeaderSize + message.payload.size();
         std::map<Connection*, std::size_t> bytes;
@@ -534,6 +664,10 @@ private:
         for (auto& [to, count] : bytes) {
             if (to->out.hasRoom(from.sender(), count)) continue;
             to->holdsBack = true;
+            if (to->socket != from.socket) {
+                const int64_t oldest = to->keepsWaitingSinceMs;
+                to->keepsWaitingSinceMs = oldest < 0 ? since : std::min(oldest, since);
+            }
             room = false;
         }
         if (!room) return kNoRoom;
@@ -552,6 +686,11 @@ private:
     static void enqueue(Connection& to, const std::vector<uint8_t>& frame, RelayQueue::Sender sender, int64_t now) {
         if (to.out.empty()) to.progressAtMs = now;
         to.out.append(frame, sender);
+    }
+
+    static void enqueueAnswer(Connection& to, const std::vector<uint8_t>& frame, int64_t now) {
+        if (to.out.empty()) to.progressAtMs = now;
+        to.out.appendAnswer(frame);
     }
 
     // Starts or ends the time a client keeps a sender waiting.
@@ -587,9 +726,9 @@ private:
     // acknowledges everything but reads nothing, or one silent for the stall
     // limit is dropped; the others go on. A peer beyond a broken link keeps
     // its place until that limit. Why the connection is to go, or null.
-    const char* outOfBounds(Connection& connection, int64_t now) const {
+    const char* outOfBounds(Connection& connection, int64_t now, std::size_t copies) const {
         const int64_t stalled = now - connection.progressAtMs;
-        if (fellBehind(connection, now)) return "fell too far behind and was dropped";
+        if (fellBehind(connection, now, copies)) return "fell too far behind and was dropped";
         if (stalled >= session_.timings.stallLimitMs) return "took nothing for too long and was dropped";
         // A queue that moved within the last look is not stalled; only then is the socket asked.
         const bool readsNothing = stalled >= kSilenceLookMs &&
@@ -600,12 +739,16 @@ private:
         return nullptr;
     }
 
-    // Whether a client that has kept a sender waiting for the limit took
-    // less than the slowest rate in that time; if not, its next look starts.
-    bool fellBehind(Connection& connection, int64_t now) const {
+    // Whether a client kept one message of another waiting for the limit,
+    // whatever it took, or kept senders waiting for the limit while it took
+    // less than the slowest rate for each copy of a broadcast it is sent;
+    // if neither, the next look at its rate starts.
+    bool fellBehind(Connection& connection, int64_t now, std::size_t copies) const {
+        const int64_t limit = session_.timings.behindLimitMs;
+        if (connection.keepsWaitingSinceMs >= 0 && now - connection.keepsWaitingSinceMs >= limit) return true;
         const int64_t holding = now - connection.holdingBackSinceMs;
-        if (connection.holdingBackSinceMs < 0 || holding < session_.timings.behindLimitMs) return false;
-        const auto least = static_cast<std::size_t>(holding) * kSlowestTakeBytesPerSecond / 1000;
+        if (connection.holdingBackSinceMs < 0 || holding < limit) return false;
+        const auto least = static_cast<std::size_t>(holding) * kSlowestTakeBytesPerSecond * copies / 1000;
         if (connection.takenWhileHoldingBack < least) return true;
         connection.holdingBackSinceMs = now;
         connection.takenWhileHoldingBack = 0;
@@ -662,7 +805,7 @@ private:
     bool waitForWork(int serverWaitMs) {
         std::vector<SockWait> waits;
         // Messages that wait for a player's room are taken before more are read.
-        waits.push_back({server_.socket, server_.held.empty(), serverWaitMs >= 0, false, false});
+        waits.push_back({server_.socket, server_.mayRead(), serverWaitMs >= 0, false, false});
         const bool listening = listenSocket_ >= 0 && accepting();
         if (listening) waits.push_back({listenSocket_, true, false, false, false});
         int timeoutMs = serverWaitMs;
@@ -678,13 +821,15 @@ private:
         if (!server_.held.empty() && serverRetryAtMs_ >= 0) lookBy(serverRetryAtMs_);
         for (const Connection& connection : clients_) {
             bool sending = !connection.out.empty();
-            // One with messages waiting for room is read once they are gone.
-            waits.push_back({connection.socket, connection.held.empty(), sending, false, false});
+            // One with many messages waiting for room is read once they are fewer.
+            waits.push_back({connection.socket, connection.mayRead(), sending, false, false});
+            if (connection.questionRetryAtMs >= 0) lookBy(connection.questionRetryAtMs);
             if (connection.own) continue;
             lookBy(now + kSilenceLookMs);
             if (!connection.registered) lookBy(connection.acceptedAtMs + session_.timings.registrationLimitMs);
             if (sending) lookBy(nextLook(connection, now));
             if (connection.holdingBackSinceMs >= 0) lookBy(connection.holdingBackSinceMs + session_.timings.behindLimitMs);
+            if (connection.keepsWaitingSinceMs >= 0) lookBy(connection.keepsWaitingSinceMs + session_.timings.behindLimitMs);
         }
         sockWaitEvents(waits.data(), waits.size(), session_.wake, timeoutMs);
         server_.readable = waits[0].readable;
@@ -721,6 +866,7 @@ private:
     bool passCut_ = false;      // a sender had more to relay than a pass takes
     int64_t serverRetryAtMs_ = -1;  // when a message from the host waiting for a player goes anyway
     std::vector<uint8_t> buffer_;
+    NetOutbox outbox_;  // the answers of one message, reused
     NoteLimiter noteLimiter_;
     std::vector<std::string> notes_;  // to write once no lock is held
 };

@@ -21,8 +21,15 @@ public:
     // Sends what the socket takes now. The count sent, -1 when the
     // connection failed.
     int32_t writeTo(int32_t socket);
+    // Moves the whole frame at the front (none sent yet) to the back of
+    // `to`; its size, 0 when the queue is empty.
+    std::size_t moveFrontFrameTo(OutgoingQueue& to);
+    // Moves everything to the back of `to`.
+    void moveAllTo(OutgoingQueue& to);
 
 private:
+    void dropSentFront();
+
     std::vector<uint8_t> bytes_;
     std::size_t sent_ = 0;  // bytes at the front that are already out
 };

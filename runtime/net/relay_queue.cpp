@@ -1,38 +1,56 @@
-// net: a client's unsent bytes, counted by sender.
+// net: a client's unsent bytes, an answer lane and a turn for each sender.
 #include "runtime/net/relay_queue.h"
+
+namespace {
+
+// What goes on the wire at once: small, so that an answer or another
+// sender's message that comes next is not behind much.
+constexpr std::size_t kWireBatch = 8 * 1024;
+
+}  // namespace
 
 void RelayQueue::append(const std::vector<uint8_t>& frame, Sender sender) {
     if (frame.empty()) return;
-    bytes_.append(frame);
-    bySender_[sender] += frame.size();
-    if (!runs_.empty() && runs_.back().sender == sender) {
-        runs_.back().bytes += frame.size();
-    } else {
-        runs_.push_back({sender, frame.size()});
-    }
+    senders_[sender].append(frame);
+    pending_ += frame.size();
+}
+
+void RelayQueue::appendAnswer(const std::vector<uint8_t>& frame) {
+    answers_.append(frame);
+    pending_ += frame.size();
 }
 
 bool RelayQueue::hasRoom(Sender sender, std::size_t bytes) const {
     const std::size_t held = pendingFrom(sender);
-    return held == 0 || held + bytes <= kNetBacklogLimit / bySender_.size();
+    return held == 0 || held + bytes <= kNetBacklogLimit / senders_.size();
 }
 
 std::size_t RelayQueue::pendingFrom(Sender sender) const {
-    auto found = bySender_.find(sender);
-    return found == bySender_.end() ? 0 : found->second;
+    auto found = senders_.find(sender);
+    return found == senders_.end() ? 0 : found->second.pending();
+}
+
+void RelayQueue::fillWire() {
+    answers_.moveAllTo(wire_);
+    while (wire_.pending() < kWireBatch && !senders_.empty()) {
+        auto turn = senders_.lower_bound(nextTurn_);
+        if (turn == senders_.end()) turn = senders_.begin();
+        turn->second.moveFrontFrameTo(wire_);
+        nextTurn_ = turn->first + 1;
+        if (turn->second.empty()) senders_.erase(turn);
+    }
 }
 
 int32_t RelayQueue::writeTo(int32_t socket) {
-    const int32_t sent = bytes_.writeTo(socket);
-    for (std::size_t left = sent > 0 ? static_cast<std::size_t>(sent) : 0; left > 0;) {
-        Run& run = runs_.front();
-        const std::size_t taken = left < run.bytes ? left : run.bytes;
-        run.bytes -= taken;
-        left -= taken;
-        auto count = bySender_.find(run.sender);
-        count->second -= taken;
-        if (count->second == 0) bySender_.erase(count);
-        if (run.bytes == 0) runs_.pop_front();
+    int32_t total = 0;
+    // Each round sends a whole batch or ends: the queue is bounded.
+    while (!empty()) {
+        if (wire_.empty()) fillWire();
+        const int32_t sent = wire_.writeTo(socket);
+        if (sent < 0) return -1;
+        total += sent;
+        pending_ -= static_cast<std::size_t>(sent);
+        if (!wire_.empty()) break;
     }
-    return sent;
+    return total;
 }

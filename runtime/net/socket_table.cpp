@@ -286,6 +286,14 @@ int32_t sockSetRetransmitCeiling(int32_t socket, int ms) {
     return error;
 }
 
+int32_t sockSetUnsentLimit(int32_t socket, int bytes) {
+    SocketEntry* entry = usedEntry(socket);
+    if (entry == nullptr || entry->udp != 0) return -1;
+    int error = entry->socket.setUnsentLimit(bytes);
+    storeError(error);
+    return error;
+}
+
 int64_t sockIdleSilenceMs(int32_t socket) {
     SocketEntry* entry = usedEntry(socket);
     bool idle = false;

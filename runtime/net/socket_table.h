@@ -118,6 +118,11 @@ int32_t sockSetKeepAlive(int32_t socket, int idleMs, int intervalMs);
 // system allows it. 0, or the error; -1 for a bad number or a free entry.
 int32_t sockSetRetransmitCeiling(int32_t socket, int ms);
 
+// Keeps at most about `bytes` of a TCP entry's sends unsent in the system
+// (see platform::Socket::setUnsentLimit). 0, or the error; -1 for a bad
+// number or a free entry.
+int32_t sockSetUnsentLimit(int32_t socket, int bytes);
+
 // How long a TCP entry's peer has been silent while everything sent to it is
 // acknowledged; 0 while something waits for an acknowledgement, -1 for a bad
 // number, a free entry or a system that cannot tell.

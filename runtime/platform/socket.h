@@ -65,6 +65,10 @@ public:
     // Where the system cannot, thin streams at least retry at a steady pace
     // for their first tries. 0, or the error.
     int setRetransmitCeiling(int ms);
+    // Keeps at most about `bytes` unsent in the system's buffer; the rest
+    // waits with the caller, who can still put something ahead of it. 0, or
+    // the error.
+    int setUnsentLimit(int bytes);
     // Whether everything sent has been acknowledged (`idle`), and how long
     // ago the peer was last heard from, by data or acknowledgement. False
     // when the system cannot tell.

@@ -228,21 +228,39 @@ TEST_F(HostedSession, IdleConnectionsNeitherStayNorCrowdOutAGuest) {
     guest.end();
 }
 
-TEST_F(HostedSession, IdsOfPlayersWhoLeftComeBackAfterTheLastIdAndHeldOnesAreSkipped) {
-    RawPeer peer;
-    ASSERT_EQ(connectPlayer(peer, "A"), 101);
-    ASSERT_EQ(peer.registerPlayer("B"), 102);
-    peer.send(kNetMessagePlayerLeft, 0, 101);
-    EXPECT_TRUE(eventually([&] { return session.nextLeftPlayer() == 101; }));
-    {
-        RuntimeLock lock(session.mutex);
-        session.nextPlayerId = kPlayerIdLastAssigned;
+TEST_F(HostedSession, IdsOfPlayersWhoLeftComeBackAfterTheLastIdAndTheirQuarantineAndHeldOnesAreSkipped) {
+    struct Case {
+        int quarantineMs;
+        uint16_t idOfD;  // with 101 left, and 102 and 103 held
+    };
+    const Case cases[] = {{0, 101}, {600000, 104}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quarantineMs);
+        session.end();
+        session.timings.idQuarantineMs = c.quarantineMs;
+        ASSERT_EQ(session.host(port), 1);
+        RawPeer peer;
+        RawPeer other;
+        ASSERT_EQ(connectPlayer(peer, "A"), 101);
+        ASSERT_EQ(peer.registerPlayer("B"), 102);
+        ASSERT_EQ(connectPlayer(other, "O"), 103);
+        peer.send(kNetMessagePlayerLeft, 0, 101);
+        EXPECT_TRUE(eventually([&] { return session.nextLeftPlayer() == 101; }));
+        {
+            RuntimeLock lock(session.mutex);
+            session.nextPlayerId = kPlayerIdLastAssigned;
+        }
+        EXPECT_EQ(peer.registerPlayer("C"), kPlayerIdLastAssigned);
+        EXPECT_EQ(peer.registerPlayer("D"), c.idOfD);
+        peer.send(kNetRequestName, 0, 102, {101, 0});
+        const NetMessage name = peer.readFrame();
+        EXPECT_EQ(std::string(name.payload.begin(), name.payload.end()), c.idOfD == 101 ? "D" : "NO_DATA");
+        // Every guest is told of the leave, before the answers that follow it.
+        EXPECT_EQ(peer.toldLeaves(), std::vector<uint16_t>{101});
+        other.send(kNetRequestHello, 0, 103);
+        EXPECT_EQ(other.readFrame().header.type, kNetRequestHello);
+        EXPECT_EQ(other.toldLeaves(), std::vector<uint16_t>{101});
     }
-    EXPECT_EQ(peer.registerPlayer("C"), kPlayerIdLastAssigned);
-    EXPECT_EQ(peer.registerPlayer("D"), 101);  // free again after its leave note
-    EXPECT_EQ(peer.registerPlayer("E"), 103);  // 102 is still held
-    peer.send(kNetRequestName, 0, 101, {101, 0});
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(peer.readFrame().payload.data()), 1), "D");
 }
 
 TEST_F(HostedSession, ARegistrationAddressedToAPlayerIsSkipped) {
@@ -264,6 +282,7 @@ TEST(SessionJoin, SendsExactBytesAndTakesOnlyAwaitedAnswersFromItsHost) {
     std::thread joining([&] { joined = session.join("127.0.0.1", sockAddressPort({0, listener.localPort()})); });
     ASSERT_EQ(listener.waitReady(false, 5000), 1);
     RawPeer host(listener.accept(nullptr, error));
+    host.playHost();
 
     std::vector<uint8_t> registration = {1, 148, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 1, 0,
                                          'q', 'u', 'e', 'r', 'y'};
@@ -324,6 +343,7 @@ protected:
             player = session.registerPlayer("P", 1);
         });
         if (listener.waitReady(false, 5000) == 1) host = RawPeer(listener.accept(nullptr, error));
+        host.playHost();
         host.readFrame();  // the query player's registration
         host.sendBytes({2, 0, 0, 101, 0, 0, 0});
         host.readFrame();  // hello

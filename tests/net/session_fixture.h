@@ -108,15 +108,23 @@ public:
         bytes.resize(have);
         return bytes;
     }
-    // One whole frame; type 0 with no payload when none came.
+    // One whole frame but the host's word of players who left, which is
+    // kept for `toldLeaves`; type 0 with no payload when none came.
     NetMessage readFrame() {
-        NetMessage message;
-        std::vector<uint8_t> head = read(kNetMessageHeaderSize);
-        if (head.size() != kNetMessageHeaderSize) return message;
-        message.header = parseHeader(head.data());
-        message.payload = read(message.header.length);
-        return message;
+        for (;;) {
+            NetMessage message;
+            std::vector<uint8_t> head = read(kNetMessageHeaderSize);
+            if (head.size() != kNetMessageHeaderSize) return message;
+            message.header = parseHeader(head.data());
+            message.payload = read(message.header.length);
+            if (message.header.type != kNetMessagePlayerLeft || playsHost_) return message;
+            toldLeaves_.push_back(message.header.from);
+        }
     }
+    // A peer that plays the host reads every frame a guest sends.
+    void playHost() { playsHost_ = true; }
+    // The ids of the leaves the host told of so far, in order.
+    const std::vector<uint16_t>& toldLeaves() const { return toldLeaves_; }
     // True when nothing arrives within `ms` and the connection stays open.
     bool quietFor(int ms) {
         if (socket_.waitReady(false, ms) == 0) return true;
@@ -143,6 +151,8 @@ public:
 
 private:
     platform::Socket socket_;
+    std::vector<uint16_t> toldLeaves_;
+    bool playsHost_ = false;
 };
 
 // Drops every reference of the socket layer, which closes every entry.

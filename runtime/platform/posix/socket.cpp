@@ -115,6 +115,11 @@ int Socket::setRetransmitCeiling(int ms) {
     return ::setsockopt(descriptor_, IPPROTO_TCP, TCP_THIN_LINEAR_TIMEOUTS, &on, sizeof on) == 0 ? 0 : lastError();
 }
 
+int Socket::setUnsentLimit(int bytes) {
+    int limit = bytes;
+    return ::setsockopt(descriptor_, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &limit, sizeof limit) == 0 ? 0 : lastError();
+}
+
 bool Socket::silence(bool& idle, int64_t& silentMs) const {
     tcp_info info{};
     socklen_t size = sizeof info;
