@@ -211,6 +211,72 @@ TEST_F(HostLimits, TheHostsOwnBroadcastsWaitForAGuestThatReadsNothingUntilItIsDr
     EXPECT_EQ(log.text(), "Session: the guest at 127.0.0.2 fell too far behind and was dropped\r\n");
 }
 
+TEST_F(HostLimits, QuestionsPassTheBroadcastsThatWaitForRoom) {
+    session.end();
+    // Only what the test does may end the guest that reads nothing.
+    session.timings.stallLimitMs = 600000;
+    session.timings.readerStallMs = 600000;
+    session.timings.behindLimitMs = 600000;
+    session.timings.answerWaitMs = 60000;  // a question that waited for the broadcasts would be answered late, not 0
+    ASSERT_EQ(session.host(port), 1);
+    RawPeer stalled(connectFrom(2, port));
+    for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) ASSERT_NE(stalled.registerPlayer("Stalled"), 0);
+    const uint16_t own = session.registerPlayer("Own", 3);
+    ASSERT_NE(own, 0);
+    RawPeer guest(connectFrom(3, port));
+    const uint16_t guestId = guest.registerPlayer("Guest");
+    ASSERT_NE(guestId, 0);
+    // Each broadcast is copied for every player of the guest that reads
+    // nothing: far more than its queue takes, and less than what a
+    // connection may have waiting, so the question behind them is read.
+    constexpr int kBroadcasts = 48;
+    const std::string text(kNetPayloadLimit, 'w');
+    std::vector<uint8_t> broadcasts;
+    for (int n = 0; n < kBroadcasts; ++n) {
+        const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, guestId, text);
+        broadcasts.insert(broadcasts.end(), frame.begin(), frame.end());
+    }
+    guest.sendBytes(broadcasts);
+    guest.send(kNetRequestCount, 0, guestId);
+    NetMessage answer = guest.readFrame();
+    ASSERT_EQ(answer.header.type, kNetRequestCount);
+    EXPECT_EQ(answer.payload, (std::vector<uint8_t>{kNetPlayersPerConnection + 2, 0}));
+    // The host's own program, its broadcasts waiting the same way.
+    int sent = 0;
+    while (sent < kBroadcasts && session.sendMessage(own, 0, RtString(text.c_str())) == 1) ++sent;
+    EXPECT_EQ(sent, kBroadcasts);
+    EXPECT_EQ(session.playerCount(), static_cast<int>(kNetPlayersPerConnection + 2));
+    EXPECT_STREQ(session.playerName(guestId).data, "Guest");
+}
+
+TEST_F(HostLimits, AConnectionReadingTooSlowlyForItsManyPlayersIsDroppedAndBroadcastsGoOn) {
+    LogFolder log;
+    session.end();
+    session.timings.behindLimitMs = 300;
+    ASSERT_EQ(session.host(port), 1);
+    RawPeer slow(connectFrom(2, port));
+    for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) ASSERT_NE(slow.registerPlayer("Slow"), 0);
+    // Above the slowest rate for one player, far below it for each of 64.
+    CountingReader slowReader(slow.socket(), 16 * 1024, 50);
+    RawPeer honest(connectFrom(3, port));
+    const uint16_t honestId = honest.registerPlayer("Honest");
+    RawPeer witness(connectFrom(4, port));
+    ASSERT_NE(witness.registerPlayer("Witness"), 0);
+    CountingReader witnessReader(witness.socket(), 64 * 1024, 0);
+    constexpr int kBroadcasts = 2000;
+    std::thread sending([&] {
+        const std::atomic<bool> never{false};
+        const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, honestId, std::string(kNetPayloadLimit, 'h'));
+        for (int n = 0; n < kBroadcasts && sendWhenWritable(honest.socket(), frame, never); ++n) {
+        }
+    });
+    EXPECT_TRUE(eventually([&] { return slowReader.ended(); }));
+    sending.join();
+    EXPECT_TRUE(eventually([&] { return witnessReader.count() == kBroadcasts; })) << witnessReader.count();
+    EXPECT_EQ(session.playerCount(), 2);
+    EXPECT_EQ(log.text(), "Session: the guest at 127.0.0.2 fell too far behind and was dropped\r\n");
+}
+
 TEST_F(HostLimits, AFewAddressesLeaveRoomForANewcomer) {
     struct Case {
         int addresses;
