@@ -545,32 +545,54 @@ TEST_F(JoinedSession, AnUnreadPlayerKeepsItsOldestMessagesAndTheLogSaysWhatWasDr
     EXPECT_NE(all.rfind(missed), all.find(missed)) << all;  // once per case
 }
 
-TEST_F(JoinedSession, APlayerThatReadsLosesNoMessageWhileItsInboxIsFull) {
+TEST_F(JoinedSession, APlayerThatReadsLosesNoMessageWhileItsInboxIsFullAndHoldsUpOthersOnlyPastABound) {
     LogFolder log;
-    constexpr std::size_t kExtra = 50;
-    for (std::size_t n = 0; n < kNetInboxMessages + kExtra; ++n) {
-        const std::string text = std::to_string(n);
-        host.send(kNetMessagePlayer, player, 7, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    host.send(kNetMessagePlayer, 101, 7, {'e', 'n', 'd'});  // to the query player, after all the others
-    // Everything has come before the program looks: the last is there.
-    ASSERT_TRUE(eventually([&] {
+    struct Case {
+        std::size_t size;       // payload bytes of each message to the player
+        std::size_t count;      // messages to it: a full inbox and more
+        bool othersWait;        // whether a message to the other player waits for the program to read
+    };
+    // A few past the inbox wait on their own; a megabyte past it waits on
+    // the connection, and what comes behind it waits too.
+    const Case cases[] = {{4, kNetInboxMessages + 50, false}, {1000, kNetInboxBytes / 1000 + 1000, true}};
+    auto inboxOf = [&](uint16_t id) {
         RuntimeLock lock(session.mutex);
         for (const PlayerNode& node : session.localPlayers) {
-            if (node.record.id == 101) return node.inbox.size() == 1;
+            if (node.record.id == id) return std::make_pair(node.inbox.size(), node.inbox.hasRoom());
         }
-        return false;
-    }));
-    // The program looks for the player's messages every frame, as a game does.
-    std::size_t taken = 0;
-    EXPECT_TRUE(eventually([&] {
-        for (RtString text = session.takeMessage(player); text.length != 0; text = session.takeMessage(player)) {
-            EXPECT_EQ(std::stoul(text.data), taken);
-            ++taken;
+        return std::make_pair(std::size_t{0}, true);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::thread sending([&] {
+            for (std::size_t n = 0; n < c.count; ++n) {
+                std::string text = std::to_string(n);
+                text.resize(c.size, '.');
+                host.send(kNetMessagePlayer, player, 7, std::vector<uint8_t>(text.begin(), text.end()));
+            }
+            host.send(kNetMessagePlayer, 101, 7, {'e', 'n', 'd'});  // to the query player, after all the others
+        });
+        if (c.othersWait) {
+            ASSERT_TRUE(eventually([&] { return !inboxOf(player).second; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(inboxOf(101).first, 0u);
+        } else {
+            // Everything has come before the program looks: the last is there.
+            ASSERT_TRUE(eventually([&] { return inboxOf(101).first == 1; }));
         }
-        return taken == kNetInboxMessages + kExtra;
-    })) << taken;
-    EXPECT_TRUE(eventually([&] { return std::string(session.takeMessage(101).data) == "end"; }));
+        // The program looks for the player's messages every frame, as a game does.
+        std::size_t taken = 0;
+        EXPECT_TRUE(eventually([&] {
+            for (RtString text = session.takeMessage(player); text.length != 0; text = session.takeMessage(player)) {
+                EXPECT_EQ(std::stoul(text.data), taken);
+                EXPECT_EQ(text.length, c.size);
+                ++taken;
+            }
+            return taken == c.count;
+        })) << taken;
+        EXPECT_TRUE(eventually([&] { return std::string(session.takeMessage(101).data) == "end"; }));
+        sending.join();
+    }
     EXPECT_EQ(log.text(), "");
 }
 
