@@ -49,7 +49,7 @@ constexpr double kRegistrationBurst = kNetPlayersPerConnection;
 constexpr double kRegistrationsPerSecond = 16;
 // What a client's socket keeps unsent: the rest waits in its queue, where
 // answers and other senders' turns can still go ahead.
-constexpr int kClientUnsentLimit = 16 * 1024;
+constexpr int kClientUnsentLimit = 8 * 1024;
 constexpr int kAcceptsPerRound = 32;
 constexpr int kSilenceLookMs = 500;
 // A client that keeps others' messages waiting must take at least this many

@@ -5,7 +5,7 @@ namespace {
 
 // What goes on the wire at once: small, so that an answer or another
 // sender's message that comes next is not behind much.
-constexpr std::size_t kWireBatch = 8 * 1024;
+constexpr std::size_t kWireBatch = 4 * 1024;
 
 }  // namespace
 

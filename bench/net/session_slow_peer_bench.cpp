@@ -1,0 +1,314 @@
+// A hosted session beside a peer that is slow on purpose or counts ids, on
+// the loopback: the longest wait for a question (the host's and honest
+// guests'), the latest honest message and the messages meant for a departed
+// player that reached another. Honest programs play a frame of 16 ms: they
+// broadcast a stamped message, read everything and ask the player count.
+// Each runs once, for a bounded time.
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/net/net_session.h"
+#include "runtime/net/socket_table.h"
+#include "tests/net/session_peers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPlayTime = std::chrono::seconds(10);
+constexpr auto kFrame = std::chrono::milliseconds(16);
+
+int32_t freePort() {
+    int error = 0;
+    platform::Socket probe = platform::tcpListenAny(0, error);
+    return sockAddressPort({0, probe.localPort()});
+}
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string stamp() { return "t" + std::to_string(Clock::now().time_since_epoch().count()); }
+
+// How late a stamped message is, in ms; -1 for any other.
+double lateness(const char* text, std::size_t length) {
+    if (length < 2 || text[0] != 't') return -1;
+    const Clock::time_point sent{Clock::duration{std::stoll(std::string(text + 1, length - 1))}};
+    return std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+}
+
+// The worst figures of the honest programs.
+struct Worst {
+    std::atomic<int> questionUs{0};
+    std::atomic<int> latenessMs{0};
+    std::atomic<int> zeroAnswers{0};
+    std::atomic<int> frames{0};
+    void question(double ms) { raise(questionUs, static_cast<int>(ms * 1000)); }
+    void late(double ms) { raise(latenessMs, static_cast<int>(ms)); }
+    static void raise(std::atomic<int>& worst, int value) {
+        for (int seen = worst; value > seen && !worst.compare_exchange_weak(seen, value);) {
+        }
+    }
+    void report(benchmark::State& state) const {
+        state.counters["longest_question_ms"] = questionUs / 1000.0;
+        state.counters["latest_honest_ms"] = latenessMs.load();
+        state.counters["zero_answers"] = zeroAnswers.load();
+        state.counters["honest_frames"] = frames.load();
+    }
+};
+
+// One frame of an honest program: a stamped broadcast, every message read,
+// the player count asked.
+void playFrame(NetSession& session, uint16_t player, Worst& worst) {
+    session.sendMessage(player, 0, RtString(stamp().c_str()));
+    for (RtString text = session.takeMessage(player); text.length != 0; text = session.takeMessage(player)) {
+        const double late = lateness(text.data, text.length);
+        if (late >= 0) worst.late(late);
+    }
+    const auto asked = Clock::now();
+    if (session.playerCount() == 0) ++worst.zeroAnswers;
+    worst.question(millisSince(asked));
+    ++worst.frames;
+}
+
+// Honest guests joined from this process, each playing frames on a thread
+// of its own until stopped.
+class HonestGuests {
+public:
+    HonestGuests(int count, int32_t port, Worst& worst) {
+        for (int g = 0; g < count; ++g) {
+            threads_.emplace_back([this, port, &worst] {
+                NetSession guest;
+                if (guest.join("127.0.0.1", port) != 1) return;
+                const uint16_t player = guest.registerPlayer("Honest", 6);
+                ++ready_;
+                while (!stop_) {
+                    const auto start = Clock::now();
+                    playFrame(guest, player, worst);
+                    std::this_thread::sleep_until(start + kFrame);
+                }
+                guest.end();
+            });
+        }
+        for (int i = 0; i < 500 && ready_ < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~HonestGuests() {
+        stop_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> ready_{0};
+    std::vector<std::thread> threads_;
+};
+
+// The host's program plays frames for the play time.
+void hostPlays(NetSession& host, Worst& worst) {
+    const uint16_t own = host.registerPlayer("Host", 4);
+    for (const auto start = Clock::now(); Clock::now() - start < kPlayTime;) {
+        const auto frame = Clock::now();
+        playFrame(host, own, worst);
+        std::this_thread::sleep_until(frame + kFrame);
+    }
+}
+
+// A connection from 127.0.0.<last> whose receive window is small, as on a
+// slow link where little is in flight.
+platform::Socket connectSmall(uint8_t last, int32_t port) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int size = 8 * 1024;  // the system doubles it: about what a 4 Mbit/s link of 30 ms has in flight
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(0x7F000000u | last);
+    sockaddr_in host{};
+    host.sin_family = AF_INET;
+    host.sin_port = htons(static_cast<uint16_t>(port));
+    host.sin_addr.s_addr = htonl(0x7F000001u);
+    if (descriptor < 0 || ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) != 0 ||
+        ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(descriptor, reinterpret_cast<sockaddr*>(&host), sizeof host) != 0) {
+        if (descriptor >= 0) ::close(descriptor);
+        return platform::Socket();
+    }
+    return platform::Socket(descriptor);
+}
+
+// 64 players on one connection that reads 36,000 B/s, beside three honest
+// guests and the host's program.
+void BM_ManyPlayersOnASlowConnection(benchmark::State& state) {
+    for (auto _ : state) {
+        NetSession host;
+        const int32_t port = freePort();
+        if (host.host(port) != 1) return state.SkipWithError("no session");
+        platform::Socket slow = connectFrom(2, port);
+        for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) registerOn(slow, "Slow");
+        CountingReader reader(slow, 1800, 50);
+        Worst worst;
+        {
+            HonestGuests guests(3, port, worst);
+            hostPlays(host, worst);
+        }
+        worst.report(state);
+        state.counters["slow_connection_cut"] = reader.ended() ? 1 : 0;
+        host.end();
+    }
+}
+BENCHMARK(BM_ManyPlayersOnASlowConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A guest on a 4 Mbit/s downlink (8 KiB every 16 ms, small buffers) plays
+// frames while another address floods broadcasts: it asks the count each
+// frame and reads its messages as its link takes them.
+void BM_ThrottledGuestBesideAFlood(benchmark::State& state) {
+    for (auto _ : state) {
+        NetSession host;
+        const int32_t port = freePort();
+        if (host.host(port) != 1) return state.SkipWithError("no session");
+        Worst worst;
+        platform::Socket throttled = connectSmall(3, port);
+        const uint16_t self = registerOn(throttled, "Throttled");
+        platform::Socket attacker = connectFrom(2, port);
+        const uint16_t flooder = registerOn(attacker, "Flood");
+        std::atomic<bool> stop{false};
+        std::thread flooding([&] {
+            const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, flooder, std::string(kNetPayloadLimit, 'f'));
+            std::vector<uint8_t> burst;
+            while (burst.size() < 64 * 1024) burst.insert(burst.end(), frame.begin(), frame.end());
+            while (sendWhenWritable(attacker, burst, stop)) {
+            }
+        });
+        int sent = 0;
+        {
+            HonestGuests guests(1, port, worst);
+            NetMessageReader reader;
+            std::vector<uint8_t> piece(8 * 1024);
+            bool asked = false;
+            Clock::time_point askedAt;
+            for (const auto start = Clock::now(); Clock::now() - start < kPlayTime;) {
+                const auto frame = Clock::now();
+                if (!asked) {
+                    const std::vector<uint8_t> request = frameMessage({kNetRequestCount, 0, 0, self}, nullptr, 0);
+                    const std::vector<uint8_t> message = playerFrame(kPlayerIdEveryone, self, stamp());
+                    throttled.send(message.data(), message.size());
+                    throttled.send(request.data(), request.size());
+                    askedAt = Clock::now();
+                    asked = true;
+                    ++sent;
+                }
+                if (throttled.waitReady(false, 1) == 1) {
+                    const platform::SocketIo io = throttled.receive(piece.data(), piece.size());
+                    if (io.count <= 0) break;
+                    std::vector<NetMessage> messages;
+                    reader.feed(piece.data(), static_cast<std::size_t>(io.count), messages);
+                    for (const NetMessage& message : messages) {
+                        if (message.header.type == kNetRequestCount) {
+                            worst.question(millisSince(askedAt));
+                            asked = false;
+                        } else if (message.header.type == kNetMessagePlayer && message.header.from != flooder) {
+                            const double late = lateness(reinterpret_cast<const char*>(message.payload.data()),
+                                                         message.payload.size());
+                            if (late >= 0) worst.late(late);
+                        }
+                    }
+                }
+                std::this_thread::sleep_until(frame + kFrame);
+            }
+        }
+        worst.report(state);
+        state.counters["throttled_frames_sent"] = sent;
+        host.end();
+        stop = true;
+        flooding.join();
+    }
+}
+BENCHMARK(BM_ThrottledGuestBesideAFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One connection registers and leaves as fast as the host lets it, hoping
+// for a victim's id; the victim leaves while an honest guest sends it a
+// message every frame. Counts what reached the attacker that was meant for
+// the victim.
+void BM_IdCycledToADepartingPlayers(benchmark::State& state) {
+    for (auto _ : state) {
+        NetSession host;
+        const int32_t port = freePort();
+        if (host.host(port) != 1) return state.SkipWithError("no session");
+        platform::Socket victim = connectFrom(3, port);
+        const uint16_t victimId = registerOn(victim, "Victim");
+        Worst worst;
+        NetSession honest;
+        honest.join("127.0.0.1", port);
+        const uint16_t sender = honest.registerPlayer("Sender", 6);
+        platform::Socket attacker = connectFrom(2, port);
+        std::atomic<bool> stop{false};
+        std::atomic<int> misdelivered{0};
+        std::atomic<int> cycles{0};
+        std::atomic<bool> gotVictimsId{false};
+        std::thread cycling([&] {
+            NetMessageReader reader;
+            std::vector<uint8_t> piece(64 * 1024);
+            const std::vector<uint8_t> registration = registrationFrame("Taker");
+            while (!stop && sendWhenWritable(attacker, registration, stop)) {
+                // Reads until its id comes, counting whatever was meant for the victim.
+                uint16_t id = 0;
+                for (int tries = 0; tries < 100 && id == 0 && !stop; ++tries) {
+                    if (attacker.waitReady(false, 20) != 1) continue;
+                    const platform::SocketIo io = attacker.receive(piece.data(), piece.size());
+                    if (io.count <= 0) return;
+                    std::vector<NetMessage> messages;
+                    reader.feed(piece.data(), static_cast<std::size_t>(io.count), messages);
+                    for (const NetMessage& message : messages) {
+                        if (message.header.type == kNetMessageRegistered) id = message.header.to;
+                        if (message.header.type == kNetMessagePlayer && message.payload.size() >= 6 &&
+                            std::string(message.payload.begin(), message.payload.begin() + 6) == "victim") {
+                            ++misdelivered;
+                        }
+                    }
+                }
+                if (id == victimId) {
+                    gotVictimsId = true;
+                    continue;  // keeps it, reading what comes
+                }
+                const std::vector<uint8_t> leave = frameMessage({kNetMessagePlayerLeft, 0, 0, id}, nullptr, 0);
+                if (id != 0 && !sendWhenWritable(attacker, leave, stop)) return;
+                ++cycles;
+            }
+        });
+        int accepted = 0;
+        const auto start = Clock::now();
+        bool left = false;
+        while (Clock::now() - start < kPlayTime) {
+            const auto frame = Clock::now();
+            if (!left && Clock::now() - start > kPlayTime / 3) {
+                const std::vector<uint8_t> leave = frameMessage({kNetMessagePlayerLeft, 0, 0, victimId}, nullptr, 0);
+                victim.send(leave.data(), leave.size());
+                left = true;
+            }
+            accepted += left && honest.sendMessage(sender, victimId, RtString("victim")) == 1 ? 1 : 0;
+            const auto asked = Clock::now();
+            if (honest.playerCount() == 0) ++worst.zeroAnswers;
+            worst.question(millisSince(asked));
+            ++worst.frames;
+            std::this_thread::sleep_until(frame + kFrame);
+        }
+        stop = true;
+        cycling.join();
+        worst.report(state);
+        state.counters["registrations_cycled"] = cycles.load();
+        state.counters["attacker_got_victims_id"] = gotVictimsId ? 1 : 0;
+        state.counters["sends_to_departed_accepted"] = accepted;
+        state.counters["meant_for_departed_reached_another"] = misdelivered.load();
+        honest.end();
+        host.end();
+    }
+}
+BENCHMARK(BM_IdCycledToADepartingPlayers)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
