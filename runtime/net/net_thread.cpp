@@ -794,6 +794,8 @@ private:
                 RuntimeLock lock(session_.mutex);
                 hostForgetConnection(session_, socket);
             }
+            // Messages that waited for it wait afresh for anyone else.
+            for (Connection& connection : clients_) connection.blockedSinceMs = -1;
             sockClose(socket);
             return;
         }

@@ -1,6 +1,8 @@
 // net: a connection's unsent bytes, written without waiting.
 #include "runtime/net/outgoing_queue.h"
 
+#include <algorithm>  // Required for: std::min
+
 #include "runtime/net/net_message.h"
 #include "runtime/net/socket_table.h"
 
@@ -23,7 +25,8 @@ int32_t OutgoingQueue::writeTo(int32_t socket) {
 std::size_t OutgoingQueue::moveFrontFrameTo(OutgoingQueue& to) {
     if (pending() < kNetMessageHeaderSize) return 0;
     const uint8_t* front = bytes_.data() + sent_;
-    const std::size_t size = kNetMessageHeaderSize + static_cast<std::size_t>(front[1] | front[2] << 8);
+    const std::size_t size =
+        std::min(pending(), kNetMessageHeaderSize + static_cast<std::size_t>(front[1] | front[2] << 8));
     to.bytes_.insert(to.bytes_.end(), front, front + size);
     sent_ += size;
     dropSentFront();
