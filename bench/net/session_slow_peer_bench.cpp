@@ -5,7 +5,6 @@
 // broadcast a stamped message, read everything and ask the player count.
 // Each runs once, for a bounded time.
 #include <benchmark/benchmark.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -121,25 +120,13 @@ void hostPlays(NetSession& host, Worst& worst) {
     }
 }
 
-// A connection from 127.0.0.<last> whose receive window is small, as on a
-// slow link where little is in flight.
-platform::Socket connectSmall(uint8_t last, int32_t port) {
-    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int size = 8 * 1024;  // the system doubles it: about what a 4 Mbit/s link of 30 ms has in flight
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(0x7F000000u | last);
-    sockaddr_in host{};
-    host.sin_family = AF_INET;
-    host.sin_port = htons(static_cast<uint16_t>(port));
-    host.sin_addr.s_addr = htonl(0x7F000001u);
-    if (descriptor < 0 || ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) != 0 ||
-        ::bind(descriptor, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        ::connect(descriptor, reinterpret_cast<sockaddr*>(&host), sizeof host) != 0) {
-        if (descriptor >= 0) ::close(descriptor);
-        return platform::Socket();
-    }
-    return platform::Socket(descriptor);
+// Hosts on a free port; 0 when there is no session (the run is then marked
+// skipped).
+int32_t startHost(NetSession& host, benchmark::State& state) {
+    const int32_t port = freePort();
+    if (host.host(port) == 1) return port;
+    state.SkipWithError("no session on the loopback");
+    return 0;
 }
 
 // 64 players on one connection that reads 36,000 B/s, beside three honest
@@ -147,8 +134,8 @@ platform::Socket connectSmall(uint8_t last, int32_t port) {
 void BM_ManyPlayersOnASlowConnection(benchmark::State& state) {
     for (auto _ : state) {
         NetSession host;
-        const int32_t port = freePort();
-        if (host.host(port) != 1) return state.SkipWithError("no session");
+        const int32_t port = startHost(host, state);
+        if (port == 0) return;
         platform::Socket slow = connectFrom(2, port);
         for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) registerOn(slow, "Slow");
         CountingReader reader(slow, 1800, 50);
@@ -170,10 +157,11 @@ BENCHMARK(BM_ManyPlayersOnASlowConnection)->Iterations(1)->UseRealTime()->Unit(b
 void BM_ThrottledGuestBesideAFlood(benchmark::State& state) {
     for (auto _ : state) {
         NetSession host;
-        const int32_t port = freePort();
-        if (host.host(port) != 1) return state.SkipWithError("no session");
+        const int32_t port = startHost(host, state);
+        if (port == 0) return;
         Worst worst;
-        platform::Socket throttled = connectSmall(3, port);
+        // The system doubles the buffer: about what a 4 Mbit/s link of 30 ms has in flight.
+        platform::Socket throttled = connectFrom(3, port, 8 * 1024);
         const uint16_t self = registerOn(throttled, "Throttled");
         platform::Socket attacker = connectFrom(2, port);
         const uint16_t flooder = registerOn(attacker, "Flood");
@@ -238,8 +226,8 @@ BENCHMARK(BM_ThrottledGuestBesideAFlood)->Iterations(1)->UseRealTime()->Unit(ben
 void BM_IdCycledToADepartingPlayers(benchmark::State& state) {
     for (auto _ : state) {
         NetSession host;
-        const int32_t port = freePort();
-        if (host.host(port) != 1) return state.SkipWithError("no session");
+        const int32_t port = startHost(host, state);
+        if (port == 0) return;
         platform::Socket victim = connectFrom(3, port);
         const uint16_t victimId = registerOn(victim, "Victim");
         Worst worst;

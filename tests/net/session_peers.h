@@ -19,9 +19,14 @@
 #include "runtime/platform/socket.h"
 
 // A connection to the host on 127.0.0.1 from 127.0.0.<last>: every address
-// of 127/8 is this machine's, so each stands for another machine.
-inline platform::Socket connectFrom(uint8_t last, int32_t port) {
+// of 127/8 is this machine's, so each stands for another machine. A
+// `receiveBuffer` above 0 keeps what is in flight to it small, as on a slow
+// link.
+inline platform::Socket connectFrom(uint8_t last, int32_t port, int receiveBuffer = 0) {
     int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (descriptor >= 0 && receiveBuffer > 0) {
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    }
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(0x7F000000u | last);
