@@ -101,6 +101,11 @@ struct Connection {
 
     RelayQueue::Sender sender() const { return own ? kOwnSender : address; }
     bool mayRead() const { return heldBytes < kHeldLimit; }
+    // What one read may take: `limit`, or while messages wait, the room left
+    // for them.
+    int readLimit(int limit) const {
+        return held.empty() ? limit : std::min(limit, static_cast<int>(kHeldLimit - heldBytes));
+    }
     void hold(NetMessage message) {
         heldBytes += kNetMessageHeaderSize + message.payload.size();
         held.push_back(std::move(message));
@@ -200,7 +205,7 @@ private:
         Pumped state = Pumped::Open;
         if (server_.mayRead()) {
             std::vector<NetMessage> messages;
-            state = pump(server_, buffer_, messages, kReadPerRound);
+            state = pump(server_, buffer_, messages, server_.readLimit(kReadPerRound));
             for (NetMessage& message : messages) server_.hold(std::move(message));
         }
         server_.heldBytes = takeFromHost(server_.held, serverRetryAtMs_);
@@ -488,8 +493,8 @@ private:
             if (isIn(closed, connection.socket)) continue;
             if (connection.mayRead() && connection.readable) {
                 std::vector<NetMessage> messages;
-                if (pump(connection, buffer_, messages, connection.own ? kReadPerClientCeiling : readLimit) ==
-                    Pumped::Closed) {
+                const int limit = connection.readLimit(connection.own ? kReadPerClientCeiling : readLimit);
+                if (pump(connection, buffer_, messages, limit) == Pumped::Closed) {
                     drop(connection, nullptr);
                 }
                 for (NetMessage& message : messages) connection.hold(std::move(message));
