@@ -23,6 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPlayTime = std::chrono::seconds(10);
+// Long enough that what the system buffers for a slow reader is full.
+constexpr auto kLongPlayTime = std::chrono::seconds(30);
 constexpr auto kFrame = std::chrono::milliseconds(16);
 
 int32_t freePort() {
@@ -110,10 +112,10 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// The host's program plays frames for the play time.
-void hostPlays(NetSession& host, Worst& worst) {
+// The host's program plays frames for `playTime`.
+void hostPlays(NetSession& host, Worst& worst, Clock::duration playTime) {
     const uint16_t own = host.registerPlayer("Host", 4);
-    for (const auto start = Clock::now(); Clock::now() - start < kPlayTime;) {
+    for (const auto start = Clock::now(); Clock::now() - start < playTime;) {
         const auto frame = Clock::now();
         playFrame(host, own, worst);
         std::this_thread::sleep_until(frame + kFrame);
@@ -142,7 +144,7 @@ void BM_ManyPlayersOnASlowConnection(benchmark::State& state) {
         Worst worst;
         {
             HonestGuests guests(3, port, worst);
-            hostPlays(host, worst);
+            hostPlays(host, worst, kLongPlayTime);
         }
         worst.report(state);
         state.counters["slow_connection_cut"] = reader.ended() ? 1 : 0;
@@ -235,6 +237,7 @@ void BM_IdCycledToADepartingPlayers(benchmark::State& state) {
         honest.join("127.0.0.1", port);
         const uint16_t sender = honest.registerPlayer("Sender", 6);
         platform::Socket attacker = connectFrom(2, port);
+        attacker.setNoDelay();  // each registration and leave goes at once
         std::atomic<bool> stop{false};
         std::atomic<int> misdelivered{0};
         std::atomic<int> cycles{0};
