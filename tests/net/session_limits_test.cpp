@@ -264,15 +264,16 @@ TEST_F(HostLimits, AConnectionReadingTooSlowlyForItsManyPlayersIsDroppedAndBroad
     ASSERT_NE(witness.registerPlayer("Witness"), 0);
     CountingReader witnessReader(witness.socket(), 64 * 1024, 0);
     constexpr int kBroadcasts = 2000;
+    std::atomic<bool> stop{false};  // should the slow connection hold the sender for good
     std::thread sending([&] {
-        const std::atomic<bool> never{false};
         const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, honestId, std::string(kNetPayloadLimit, 'h'));
-        for (int n = 0; n < kBroadcasts && sendWhenWritable(honest.socket(), frame, never); ++n) {
+        for (int n = 0; n < kBroadcasts && sendWhenWritable(honest.socket(), frame, stop); ++n) {
         }
     });
     EXPECT_TRUE(eventually([&] { return slowReader.ended(); }));
-    sending.join();
     EXPECT_TRUE(eventually([&] { return witnessReader.count() == kBroadcasts; })) << witnessReader.count();
+    stop = true;
+    sending.join();
     EXPECT_EQ(session.playerCount(), 2);
     EXPECT_EQ(log.text(), "Session: the guest at 127.0.0.2 fell too far behind and was dropped\r\n");
 }
