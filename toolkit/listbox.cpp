@@ -9,6 +9,7 @@
 #include "toolkit/rtlist.h"
 #include "toolkit/selectionevent.h"
 #include "toolkit/selectionlistener.h"
+#include "toolkit/visiblerows.h"
 
 namespace lmt {
 
@@ -95,20 +96,10 @@ void ListBox::draw(Graphics* graphics) {
     graphics->setFont(getFont());
 
     const int rowHeight = getRowHeight();
-    if (rowHeight <= 0) {
-        return;
-    }
-    const int n = elementCount();
-    const ClipRectangle& clip = graphics->getCurrentClipArea();
-    int rows = clip.height / rowHeight + 2;
-    if (n < rows) {
-        rows = n;
-    }
-    // From the first row the clip shows: the list box may be cut above by any
-    // of its ancestors, not only scrolled up inside its parent.
-    const int startRow = (clip.y - clip.yOffset) / rowHeight;
+    // Only the rows the clip shows: a long list costs its visible rows alone.
+    const RowRange rows = visibleRows(graphics->getCurrentClipArea(), rowHeight, elementCount());
     const int fontHeight = getFont()->getHeight();
-    for (int i = startRow; i < startRow + rows; ++i) {
+    for (int i = rows.first; i < rows.end; ++i) {
         const int top = rowHeight * i;
         if (i == selected) {
             graphics->setColor(getSelectionColor());

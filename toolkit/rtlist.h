@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>  // Required for: std::swap
 
 #include "runtime/core/rt_array.h"
 #include "runtime/core/rt_string.h"
@@ -91,13 +92,19 @@ void listRemoveAll(RtArray<T>& list, const T& value) {
     }
 }
 
+// Inserts before element i (0 to count); the elements behind it are swapped
+// along, not copied.
+template <typename T>
+void listInsertAt(RtArray<T>& list, int32_t i, const T& value) {
+    list.push(value);
+    for (int32_t k = listCount(list) - 1; k > i; --k) {
+        std::swap(listAt(list, k), listAt(list, k - 1));
+    }
+}
+
 template <typename T>
 void listInsertFront(RtArray<T>& list, const T& value) {
-    list.push(value);
-    for (int32_t i = listCount(list) - 1; i > 0; --i) {
-        listAt(list, i) = listAt(list, i - 1);
-    }
-    listAt(list, 0) = value;
+    listInsertAt(list, 0, value);
 }
 
 // An independent copy: the snapshot that an event distribution walks, so that

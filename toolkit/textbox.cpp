@@ -1,6 +1,8 @@
-// toolkit: the text box; draws through lmt::Graphics, moves its caret on its own
-// input events and writes trace lines to the debugger output.
+// toolkit: the text box; draws through lmt::Graphics, moves its caret and edits
+// its rows on its own input events and writes trace lines to the debugger output.
 #include "toolkit/textbox.h"
+
+#include <algorithm>
 
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
@@ -11,6 +13,7 @@
 #include "toolkit/keyevent.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
+#include "toolkit/visiblerows.h"
 
 namespace lmt {
 
@@ -56,14 +59,18 @@ RtString TextBox::getText() {
     return text;
 }
 
+// A log that grows all game: the new row alone is measured.
 void TextBox::addRow(const RtString& row) {
     listAppend(textRows, row);
-    adjustSize();
+    rowsReplaced(0, rowWidth(getNumberOfRows() - 1));
+    fitSize();
 }
 
 void TextBox::setTextRow(int row, const RtString& text) {
     debugPrint("V3\n");
+    const int oldWidth = rowWidth(row);
     listAt(textRows, row) = text;
+    rowsReplaced(oldWidth, rowWidth(row));
     if (row == caretRow) {
         setCaretColumn(caretColumn);
     }
@@ -75,6 +82,10 @@ int TextBox::getNumberOfRows() const {
 
 int TextBox::rowLength(int row) {
     return characterCount(listAt(textRows, row));
+}
+
+int TextBox::rowWidth(int row) {
+    return getFont()->getWidth(listAt(textRows, row));
 }
 
 // ---- Caret ----
@@ -148,14 +159,27 @@ void TextBox::scrollToCaret() {
 }
 
 void TextBox::adjustSize() {
-    int widest = 0;
+    measureRows();
+    fitSize();
+}
+
+void TextBox::measureRows() {
+    widestRowWidth = 0;
     for (int i = 0; i < getNumberOfRows(); ++i) {
-        const int w = getFont()->getWidth(listAt(textRows, i));
-        if (w > widest) {
-            widest = w;
-        }
+        widestRowWidth = std::max(widestRowWidth, rowWidth(i));
     }
-    setSize(1 + widest, getFont()->getHeight() * getNumberOfRows());
+}
+
+void TextBox::rowsReplaced(int oldWidth, int newWidth) {
+    if (newWidth >= widestRowWidth) {
+        widestRowWidth = newWidth;  // no other row is wider
+    } else if (oldWidth >= widestRowWidth) {
+        measureRows();
+    }
+}
+
+void TextBox::fitSize() {
+    setSize(1 + widestRowWidth, getFont()->getHeight() * getNumberOfRows());
 }
 
 void TextBox::fontChanged() {
@@ -175,7 +199,9 @@ void TextBox::draw(Graphics* graphics) {
     }
     graphics->setColor(getForegroundColor());
     graphics->setFont(getFont());
-    for (int i = 0; i < getNumberOfRows(); ++i) {
+    // Only the rows the clip shows: a long log costs its visible rows alone.
+    const RowRange rows = visibleRows(graphics->getCurrentClipArea(), fontHeight, getNumberOfRows());
+    for (int i = rows.first; i < rows.end; ++i) {
         graphics->drawText(listAt(textRows, i), 1, fontHeight * i, 0);
     }
 }
@@ -209,11 +235,52 @@ void TextBox::mouseDragged(MouseEvent& event) {
 }
 
 void TextBox::joinRows(int into, int from) {
+    const int oldWidth = std::max(rowWidth(into), rowWidth(from));
     const auto joinAt = static_cast<int32_t>(listAt(textRows, into).length);
     listAt(textRows, into) += listAt(textRows, from);
     listRemoveAt(textRows, from);
+    rowsReplaced(oldWidth, rowWidth(into));
     // Bytes that are no UTF-8 at the seam may have become one character.
     caretColumn = caretAtOffset(listAt(textRows, into), joinAt);
+}
+
+void TextBox::insertAtCaret(const RtString& text) {
+    RtString& row = listAt(textRows, caretRow);
+    const int oldWidth = rowWidth(caretRow);
+    const int32_t at = characterOffset(row, caretColumn);
+    row = mid(row, 0, at) + text + mid(row, at, -1);
+    rowsReplaced(oldWidth, rowWidth(caretRow));
+    caretColumn = caretAtOffset(row, at + static_cast<int32_t>(text.length));
+}
+
+void TextBox::splitAtCaret() {
+    RtString& row = listAt(textRows, caretRow);
+    const int oldWidth = rowWidth(caretRow);
+    const int32_t at = characterOffset(row, caretColumn);
+    const RtString tail = mid(row, at, -1);
+    row = mid(row, 0, at);
+    listInsertAt(textRows, caretRow + 1, tail);
+    rowsReplaced(oldWidth, std::max(rowWidth(caretRow), rowWidth(caretRow + 1)));
+    caretRow += 1;
+    caretColumn = 0;
+}
+
+void TextBox::deleteBeforeCaret() {
+    RtString& row = listAt(textRows, caretRow);
+    const int oldWidth = rowWidth(caretRow);
+    const int32_t from = characterOffset(row, caretColumn - 1);
+    row = mid(row, 0, from) + mid(row, characterOffset(row, caretColumn), -1);
+    rowsReplaced(oldWidth, rowWidth(caretRow));
+    caretColumn = caretAtOffset(row, from);
+}
+
+void TextBox::deleteAfterCaret() {
+    RtString& row = listAt(textRows, caretRow);
+    const int oldWidth = rowWidth(caretRow);
+    const int32_t at = characterOffset(row, caretColumn);
+    row = mid(row, 0, at) + mid(row, characterOffset(row, caretColumn + 1), -1);
+    rowsReplaced(oldWidth, rowWidth(caretRow));
+    caretColumn = caretAtOffset(row, at);
 }
 
 void TextBox::moveLeft() {
@@ -250,11 +317,10 @@ void TextBox::moveRight() {
 }
 
 void TextBox::keyPressed(KeyEvent& event) {
-    const Key& key = event.getKey();
-    const int value = key.getValue();
-    // Tab and Shift+Tab belong to the focus handler: the only way out of the box
-    // by keyboard. Every other key stays here.
-    if (value == Key::Tab) {
+    const int value = event.getKey().getValue();
+    // Shift+Tab, and Tab in a box that cannot be edited, belong to the focus
+    // handler: the ways out of the box by keyboard. Every other key stays here.
+    if (value == Key::Tab && (!editable || event.isShiftPressed())) {
         return;
     }
     const int rows = getNumberOfRows();
@@ -276,28 +342,33 @@ void TextBox::keyPressed(KeyEvent& event) {
             const int page = getParent()->getChildrenArea().height / fontHeight;
             setCaretRow(value == Key::PageUp ? caretRow - page : caretRow + page);
         }
-    } else if (!editable) {
-        // The editing keys below only act on an editable box.
+    } else if (!editable || rows == 0) {
+        // The editing keys below only act on an editable box with a row.
     } else if (value == Key::Enter) {
-        setCaretRowColumn(caretRow + 1, 0);
+        splitAtCaret();
     } else if (value == Key::Backspace) {
         if (caretColumn > 0) {
-            setCaretColumn(caretColumn - 1);
+            deleteBeforeCaret();
         } else if (caretRow > 0) {
             caretRow -= 1;
             joinRows(caretRow, caretRow + 1);
         }
     } else if (value == Key::Delete) {
-        if (rows > 0 && caretColumn == rowLength(caretRow) && caretRow < rows - 1) {
+        if (caretColumn < rowLength(caretRow)) {
+            deleteAfterCaret();
+        } else if (caretRow < rows - 1) {
             joinRows(caretRow, caretRow + 1);
         }
-    } else if (key.isCharacter()) {
+    } else if (value == Key::Tab) {
+        insertAtCaret(RtString("    ", uint32_t(4 - caretColumn % 4)));
+    } else if (event.getText().length > 0) {
+        // What the key typed, in the keyboard's layout.
         debugPrint("Character : [");
-        debugPrint(key.getText());
+        debugPrint(event.getText());
         debugPrint("]\n");
-        setCaretColumn(caretColumn + 1);
+        insertAtCaret(event.getText());
     }
-    adjustSize();
+    fitSize();
     scrollToCaret();
     event.consume();
 }

@@ -1,5 +1,6 @@
 // toolkit: a multi-line text shown as rows, with a caret that the mouse and the
-// keys move. Its size follows its text.
+// keys move; an editable box takes typed text at the caret. Its size follows its
+// text, and it draws only the rows its clip shows.
 #pragma once
 
 #include <cstdint>
@@ -51,18 +52,31 @@ public:
 
 private:
     int rowLength(int row);
+    int rowWidth(int row);
     int caretX();
     // Appends row `from` to row `into` and removes row `from`; the caret goes
     // to the seam.
     void joinRows(int into, int from);
     void moveLeft();
     void moveRight();
+    // The editing keys; each needs a row under the caret.
+    void insertAtCaret(const RtString& text);
+    void splitAtCaret();
+    void deleteBeforeCaret();
+    void deleteAfterCaret();
+    // Keeps the widest row's width when rows as wide as `oldWidth` at most were
+    // replaced by rows as wide as `newWidth` at most: only the widest row
+    // shrinking measures every row again.
+    void rowsReplaced(int oldWidth, int newWidth);
+    void measureRows();
+    void fitSize();
 
     RtArray<RtString> textRows;
     int32_t caretColumn = 0;
     int32_t caretRow = 0;
     bool editable = true;
     bool opaque = true;
+    int32_t widestRowWidth = 0;
 };
 
 }  // namespace lmt

@@ -7,6 +7,7 @@
 
 #include "string_list_model.h"
 #include "support/event_recorder.h"
+#include "toolkit/container.h"
 #include "toolkit/listbox.h"
 #include "toolkit/scrollarea.h"
 #include "toolkit/selectionevent.h"
@@ -174,11 +175,13 @@ TEST_F(ListBoxTest, WheelSelectsOnlyWhileFocused) {
 
 TEST_F(ListBoxTest, DrawsRowsAndSelection) {
     box.setSelected(1);
-    box.setHeight(22);  // shows two rows; the clip allows 22 / 11 + 2 = 4
+    box.setHeight(22);  // shows two rows, and only they are drawn
     const Strings drawn = harness.drawAlone(box);
     const Strings expected = {
-        "fillRectangle 0 0 100 22",  "drawText 1 0 \"zero\"", "fillRectangle 0 11 100 11",
-        "drawText 1 11 \"one\"",     "drawText 1 22 \"two\"", "drawText 1 33 \"three\"",
+        "fillRectangle 0 0 100 22",
+        "drawText 1 0 \"zero\"",
+        "fillRectangle 0 11 100 11",
+        "drawText 1 11 \"one\"",
     };
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(harness.colorOf("fillRectangle 0 0 100 22"), box.getBackgroundColor());
@@ -197,23 +200,36 @@ TEST_F(ListBoxTest, InScrollAreaShowsSelectionAndDrawsFromFirstVisibleRow) {
     area.logic();
     EXPECT_EQ(box.getY(), -44);
 
-    harness.gui.draw();
-    std::vector<std::string> texts;
-    for (const DrawCall& call : harness.graphics.calls) {
-        if (call.name == "drawText") {
-            texts.push_back(call.str());
-        }
-    }
-    // startRow = 44 / 11 = 4; rows = clip height 33 / 11 + 2 = 5.
-    const Strings expected = {"drawText 1 44 \"four\"", "drawText 1 55 \"five\"", "drawText 1 66 \"six\"",
-                              "drawText 1 77 \"seven\"", "drawText 1 88 \"?\""};
-    EXPECT_EQ(texts, expected);
+    harness.draw();
+    // The 33 pixels from 44: rows 4 to 6, at the area's top and below.
+    const Strings expected = {"four 21,20", "five 21,31", "six 21,42"};
+    EXPECT_EQ(harness.textsOnScreen(), expected);
+
 
     // A wheel turn over the unfocused list scrolls the area, not the selection.
     harness.moveTo(30, 30);
     harness.wheelUpAt(30, 30);
     EXPECT_EQ(box.getSelected(), 6);
     EXPECT_EQ(area.getVerticalScrollAmount(), 40);
+    area.setContent(nullptr);
+}
+
+// In a container that a scroll area scrolls, the list box's own y stays 0: the
+// rows drawn still follow the clip.
+TEST_F(ListBoxTest, InAScrolledContainerDrawsTheRowsTheClipShows) {
+    harness.top.remove(&box);
+    Container holder;
+    holder.setDimension(Rectangle(0, 0, 100, 88));
+    holder.add(&box, 0, 0);
+    ScrollArea area(&holder, ScrollArea::ShowNever, ScrollArea::ShowAuto);
+    area.setDimension(Rectangle(0, 0, 100, 33));
+    harness.top.add(&area, 20, 20);
+    area.setVerticalScrollAmount(55);
+    area.logic();
+    harness.draw();
+    const Strings expected = {"five 21,20", "six 21,31", "seven 21,42"};
+    EXPECT_EQ(harness.textsOnScreen(), expected);
+    holder.remove(&box);
     area.setContent(nullptr);
 }
 

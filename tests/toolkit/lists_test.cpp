@@ -31,6 +31,11 @@ TEST(ListsTest, AppendInsertRemoveAndSearch) {
     lmt::listAppend(list, &v[1]);
     lmt::listInsertFront(list, &v[3]);
     EXPECT_EQ(items(list, v), (std::vector<int32_t>{3, 1, 2, 1}));
+    lmt::listInsertAt(list, 2, &v[4]);
+    lmt::listInsertAt(list, 5, &v[0]);
+    EXPECT_EQ(items(list, v), (std::vector<int32_t>{3, 1, 4, 2, 1, 0}));
+    lmt::listRemoveAt(list, 5);
+    lmt::listRemoveAt(list, 2);
     EXPECT_EQ(lmt::listIndexOf(list, &v[1]), 1);
     EXPECT_EQ(lmt::listLastIndexOf(list, &v[1]), 3);
     EXPECT_EQ(lmt::listIndexOf(list, &v[4]), -1);

@@ -11,6 +11,7 @@
 #include "support/event_recorder.h"
 #include "support/test_widget.h"
 #include "support/text.h"
+#include "toolkit/container.h"
 #include "toolkit/scrollarea.h"
 #include "toolkit/textbox.h"
 #include "widget_harness.h"
@@ -100,16 +101,6 @@ TEST(TextBoxTest, KeysMoveAndClampTheCaret) {
         {"down at last", {2, 1}, Key::Down, {2, 1}, "ab\ncdef\nxyz"},
         {"home", {1, 3}, Key::Home, {1, 0}, "ab\ncdef\nxyz"},
         {"end", {1, 1}, Key::End, {1, 4}, "ab\ncdef\nxyz"},
-        {"enter", {0, 1}, Key::Enter, {1, 0}, "ab\ncdef\nxyz"},
-        {"enter on last row stays inside", {2, 1}, Key::Enter, {2, 0}, "ab\ncdef\nxyz"},
-        {"character", {1, 1}, 'q', {1, 2}, "ab\ncdef\nxyz"},
-        {"character at row end", {0, 2}, 'q', {0, 2}, "ab\ncdef\nxyz"},
-        {"backspace moves only", {1, 2}, Key::Backspace, {1, 1}, "ab\ncdef\nxyz"},
-        {"backspace joins", {1, 0}, Key::Backspace, {0, 2}, "abcdef\nxyz"},
-        {"backspace at start", {0, 0}, Key::Backspace, {0, 0}, "ab\ncdef\nxyz"},
-        {"delete joins", {0, 2}, Key::Delete, {0, 2}, "abcdef\nxyz"},
-        {"delete inside a row", {0, 1}, Key::Delete, {0, 1}, "ab\ncdef\nxyz"},
-        {"delete at last row end", {2, 3}, Key::Delete, {2, 3}, "ab\ncdef\nxyz"},
     };
     for (const Case& c : cases) {
         TextBox box("ab\ncdef\nxyz");
@@ -120,7 +111,103 @@ TEST(TextBoxTest, KeysMoveAndClampTheCaret) {
         EXPECT_EQ(text(box.getText()), c.textAfter) << c.name;
         EXPECT_TRUE(e.isConsumed()) << c.name;
     }
+}
+
+// What each editing key does to the rows and the caret. Columns count UTF-8
+// characters: "Gr\xC3\xBC\xC3\x9F" "e" is five columns in seven bytes.
+TEST(TextBoxTest, EditingKeysChangeTheTextAtTheCaret) {
+    WidgetHarness harness;
+    DebugCapture debug;
+    const char* abc = "ab\ncdef\nxyz";
+    const char* word = "Gr\xC3\xBC\xC3\x9F" "e";
+    struct Case {
+        const char* name;
+        const char* text;
+        Caret before;
+        int key;
+        const char* typed;  // the key's text in the keyboard's layout; null: the key's own
+        Caret after;
+        const char* textAfter;
+    } cases[] = {
+        {"character", abc, {1, 1}, 'q', nullptr, {1, 2}, "ab\ncqdef\nxyz"},
+        {"character at row end", abc, {0, 2}, 'q', nullptr, {0, 3}, "abq\ncdef\nxyz"},
+        {"character at row start", abc, {2, 0}, 'q', nullptr, {2, 1}, "ab\ncdef\nqxyz"},
+        {"latin-1 key types two bytes", abc, {0, 1}, 0xFC, nullptr, {0, 2}, "a\xC3\xBC" "b\ncdef\nxyz"},
+        {"three-byte text after two-byte letters", word, {0, 4}, 'e', "\xE2\x82\xAC", {0, 5},
+         "Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC" "e"},
+        {"enter splits", abc, {1, 2}, Key::Enter, nullptr, {2, 0}, "ab\ncd\nef\nxyz"},
+        {"enter at row start", abc, {1, 0}, Key::Enter, nullptr, {2, 0}, "ab\n\ncdef\nxyz"},
+        {"enter at last row end", abc, {2, 3}, Key::Enter, nullptr, {3, 0}, "ab\ncdef\nxyz\n"},
+        {"enter between letters", word, {0, 3}, Key::Enter, nullptr, {1, 0}, "Gr\xC3\xBC\n\xC3\x9F" "e"},
+        {"backspace in a row", abc, {1, 2}, Key::Backspace, nullptr, {1, 1}, "ab\ncef\nxyz"},
+        {"backspace takes a whole letter", word, {0, 3}, Key::Backspace, nullptr, {0, 2}, "Gr\xC3\x9F" "e"},
+        {"backspace joins", abc, {1, 0}, Key::Backspace, nullptr, {0, 2}, "abcdef\nxyz"},
+        {"backspace at start", abc, {0, 0}, Key::Backspace, nullptr, {0, 0}, abc},
+        {"delete in a row", abc, {0, 1}, Key::Delete, nullptr, {0, 1}, "a\ncdef\nxyz"},
+        {"delete takes a whole letter", word, {0, 2}, Key::Delete, nullptr, {0, 2}, "Gr\xC3\x9F" "e"},
+        {"delete joins", abc, {0, 2}, Key::Delete, nullptr, {0, 2}, "abcdef\nxyz"},
+        {"delete at last row end", abc, {2, 3}, Key::Delete, nullptr, {2, 3}, abc},
+        {"tab at column 0", abc, {1, 0}, Key::Tab, nullptr, {1, 4}, "ab\n    cdef\nxyz"},
+        {"tab at column 1", abc, {1, 1}, Key::Tab, nullptr, {1, 4}, "ab\nc   def\nxyz"},
+        {"tab at column 3", abc, {1, 3}, Key::Tab, nullptr, {1, 4}, "ab\ncde f\nxyz"},
+        {"tab at column 4", abc, {1, 4}, Key::Tab, nullptr, {1, 8}, "ab\ncdef    \nxyz"},
+        {"tab counts characters", word, {0, 3}, Key::Tab, nullptr, {0, 4}, "Gr\xC3\xBC \xC3\x9F" "e"},
+        {"a key with no text", abc, {1, 1}, Key::F1, nullptr, {1, 1}, abc},
+    };
+    for (const Case& c : cases) {
+        TextBox box(c.text);
+        box.setCaretRowColumn(c.before.first, c.before.second);
+        KeyEvent e = c.typed == nullptr
+                         ? keyEvent(&box, c.key)
+                         : KeyEvent(&box, false, false, false, false, KeyEvent::Pressed, false, Key(c.key), c.typed);
+        box.keyPressed(e);
+        EXPECT_EQ(caretOf(box), c.after) << c.name;
+        EXPECT_EQ(text(box.getText()), c.textAfter) << c.name;
+        EXPECT_TRUE(e.isConsumed()) << c.name;
+    }
     EXPECT_NE(debug.text().find("Character : [q]\n"), std::string::npos);
+}
+
+// Typing through the Gui, as a player does: the rows and the size follow.
+TEST(TextBoxTest, TypedTextIsInsertedAndTheSizeFollows) {
+    WidgetHarness harness;
+    TextBox box("ab");
+    harness.top.add(&box, 0, 0);
+    box.requestFocus();
+    for (int key : {int(Key::End), int('c'), int(Key::Enter), int('d'), int(Key::Left), int(Key::Tab)}) {
+        harness.typeKey(key);
+    }
+    EXPECT_EQ(text(box.getText()), "abc\n    d");
+    EXPECT_EQ(caretOf(box), Caret(1, 4));
+    EXPECT_EQ(box.getWidth(), 1 + 5 * FixedFont::CellWidth);
+    EXPECT_EQ(box.getHeight(), 22);
+}
+
+// The width is kept as rows come and go: a wider row widens the box at once,
+// and the widest row shrinking gives the width of the next widest.
+TEST(TextBoxTest, WidthFollowsTheWidestRowThroughEdits) {
+    WidgetHarness harness;
+    const int cell = FixedFont::CellWidth;
+    TextBox box("abc\nabcdef\nabcd");
+    EXPECT_EQ(box.getWidth(), 1 + 6 * cell);
+    box.addRow("abcdefgh");
+    EXPECT_EQ(box.getWidth(), 1 + 8 * cell);
+    box.setCaretRowColumn(3, 8);
+    KeyEvent back = keyEvent(&box, Key::Backspace);
+    box.keyPressed(back);
+    EXPECT_EQ(box.getWidth(), 1 + 7 * cell);
+    box.setCaretRowColumn(3, 3);
+    KeyEvent enter = keyEvent(&box, Key::Enter);
+    box.keyPressed(enter);  // "abc" and "defg": the row of six is the widest again
+    EXPECT_EQ(box.getWidth(), 1 + 6 * cell);
+    box.setCaretRowColumn(1, 0);
+    KeyEvent join = keyEvent(&box, Key::Backspace);
+    box.keyPressed(join);  // "abcabcdef"
+    EXPECT_EQ(box.getWidth(), 1 + 9 * cell);
+    box.setTextRow(0, "a");
+    box.addRow("");
+    EXPECT_EQ(box.getWidth(), 1 + 4 * cell);
+    EXPECT_EQ(box.getHeight(), 5 * 11);
 }
 
 TEST(TextBoxTest, JoiningResizesAndDrawsAfterEnterOnLastRow) {
@@ -133,10 +220,12 @@ TEST(TextBoxTest, JoiningResizesAndDrawsAfterEnterOnLastRow) {
     EXPECT_EQ(box.getNumberOfRows(), 1);
     EXPECT_EQ(box.getWidth(), 29);
     EXPECT_EQ(box.getHeight(), 11);
-    harness.typeKey(Key::Enter);  // on the last row: the caret stays on an existing row
+    harness.typeKey(Key::Enter);  // on the last row: splits it
     harness.typeKey('z');
     harness.typeKey('z');
-    EXPECT_EQ(caretOf(box), Caret(0, 2));
+    EXPECT_EQ(caretOf(box), Caret(1, 2));
+    EXPECT_EQ(text(box.getText()), "ab\nzzcd");
+    EXPECT_EQ(box.getHeight(), 22);
     harness.gui.draw();  // must not read past the rows
 }
 
@@ -161,20 +250,25 @@ TEST(TextBoxTest, ReadOnlyBoxOnlyMovesTheCaret) {
     WidgetHarness harness;
     TextBox box("ab\ncdef");
     box.setEditable(false);
-    box.setCaretRowColumn(1, 0);
-    for (int key : {int(Key::Backspace), int(Key::Enter), int('q')}) {
+    box.setCaretRowColumn(1, 1);
+    for (int key : {int(Key::Backspace), int(Key::Delete), int(Key::Enter), int('q'), 0xFC}) {
         KeyEvent e = keyEvent(&box, key);
         box.keyPressed(e);
-        EXPECT_EQ(caretOf(box), Caret(1, 0)) << key;
+        EXPECT_EQ(caretOf(box), Caret(1, 1)) << key;
         EXPECT_TRUE(e.isConsumed()) << key;
     }
-    EXPECT_EQ(box.getNumberOfRows(), 2);
+    EXPECT_EQ(text(box.getText()), "ab\ncdef");
+    KeyEvent right = keyEvent(&box, Key::Right);
+    box.keyPressed(right);
+    EXPECT_EQ(caretOf(box), Caret(1, 2));
     KeyEvent f1 = keyEvent(&box, Key::F1);  // a key the box ignores is consumed as well
     box.keyPressed(f1);
     EXPECT_TRUE(f1.isConsumed());
 }
 
-TEST(TextBoxTest, TabAndShiftTabTakeTheFocusOutOfTheBox) {
+// Shift+Tab leaves any text box; Tab leaves one that cannot be edited and types
+// spaces into one that can.
+TEST(TextBoxTest, ShiftTabAndTabInAReadOnlyBoxTakeTheFocusOut) {
     for (bool editable : {true, false}) {
         WidgetHarness harness;
         TestWidget before("before");
@@ -189,12 +283,11 @@ TEST(TextBoxTest, TabAndShiftTabTakeTheFocusOutOfTheBox) {
         harness.top.add(&after, 100, 20);
         box.requestFocus();
         box.setCaretRowColumn(1, 1);
-        KeyEvent tab = keyEvent(&box, Key::Tab);
-        box.keyPressed(tab);
-        EXPECT_FALSE(tab.isConsumed()) << editable;
         harness.typeKey(Key::Tab);
-        EXPECT_EQ(widgetName(harness.gui.getFocusHandler()->getFocused()), "after") << editable;
+        EXPECT_EQ(widgetName(harness.gui.getFocusHandler()->getFocused()), editable ? "box" : "after") << editable;
+        EXPECT_EQ(text(box.getText()), editable ? "ab\nc   def" : "ab\ncdef") << editable;
         box.requestFocus();
+        box.setCaretRowColumn(1, 1);
         harness.typeKey(Key::Tab, true);
         EXPECT_EQ(widgetName(harness.gui.getFocusHandler()->getFocused()), "before") << editable;
         EXPECT_EQ(caretOf(box), Caret(1, 1)) << editable;
@@ -298,6 +391,66 @@ TEST(TextBoxTest, PagesAndScrollsInsideAScrollArea) {
     alone.keyPressed(page);  // no parent: no page
     EXPECT_EQ(caretOf(alone), Caret(2, 0));
     area.setContent(nullptr);
+}
+
+// Rows "r00" to "r29", 11 pixels each.
+std::string numberedRows(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        lines += (i > 0 ? "\n" : "") + std::string(i < 10 ? "r0" : "r") + std::to_string(i);
+    }
+    return lines;
+}
+
+// The texts expected for rows first to last of a box whose top-left corner is
+// at (x, y) on the screen.
+Strings rowsAt(int first, int last, int x, int y) {
+    Strings out;
+    for (int i = first; i <= last; ++i) {
+        out.push_back(std::string(i < 10 ? "r0" : "r") + std::to_string(i) + " " + std::to_string(x + 1) + "," +
+                      std::to_string(y + 11 * i));
+    }
+    return out;
+}
+
+// Only the rows inside the clip are drawn, each where it belongs: scrolled in
+// a scroll area, inside a container that is scrolled, and partly above its
+// parent without any scroll area.
+TEST(TextBoxTest, DrawsOnlyTheRowsTheClipShows) {
+    WidgetHarness harness;
+    TextBox box(numberedRows(30).c_str());
+    ScrollArea area(&box);
+    area.setDimension(Rectangle(0, 0, 64, 48));
+    harness.top.add(&area, 10, 20);
+    area.setVerticalScrollAmount(110);  // row 10 at the top
+    area.logic();
+    harness.draw();
+    // 48 pixels from 110: rows 10 to 13 whole, row 14 in part.
+    EXPECT_EQ(harness.textsOnScreen(), rowsAt(10, 14, 10, 20 - 110));
+    area.setVerticalScrollAmount(330 - 48);  // the end
+    area.logic();
+    harness.draw();
+    EXPECT_EQ(harness.textsOnScreen(), rowsAt(25, 29, 10, 20 - 282));
+
+    Container holder;  // the box at (0, 40) of a container that the area scrolls
+    holder.setDimension(Rectangle(0, 0, 40, 370));
+    area.setContent(&holder);
+    holder.add(&box, 0, 40);
+    area.setVerticalScrollAmount(150);  // row 10 at the top again
+    area.logic();
+    harness.draw();
+    EXPECT_EQ(harness.textsOnScreen(), rowsAt(10, 14, 10, 20 + 40 - 150));
+    holder.remove(&box);
+    area.setContent(nullptr);
+
+    Container window;  // no scroll area: the box 22 pixels above the container
+    window.setDimension(Rectangle(0, 0, 100, 100));
+    harness.top.remove(&area);
+    harness.top.add(&window, 200, 100);
+    window.add(&box, 5, -22);
+    harness.draw();
+    EXPECT_EQ(harness.textsOnScreen(), rowsAt(2, 11, 205, 78));
+    window.remove(&box);
 }
 
 TEST(TextBoxTest, DrawsBackgroundCaretAndRows) {

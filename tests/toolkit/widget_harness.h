@@ -35,6 +35,18 @@ public:
         return graphics.drawn();
     }
 
+    // The texts of the last frame, each as "text x,y" with (x, y) on the screen.
+    std::vector<std::string> textsOnScreen() const {
+        std::vector<std::string> out;
+        for (const DrawCall& c : graphics.calls) {
+            if (c.name == "drawText") {
+                out.push_back(c.text + " " + std::to_string(c.clip.xOffset + c.args[0]) + "," +
+                              std::to_string(c.clip.yOffset + c.args[1]));
+            }
+        }
+        return out;
+    }
+
     // The colour of the first recorded call whose text is `call`; (0, 0, 0, 0) when none.
     Color colorOf(const std::string& call) const {
         for (const DrawCall& c : graphics.calls) {

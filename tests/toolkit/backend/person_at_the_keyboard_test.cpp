@@ -151,17 +151,24 @@ TEST_F(Desk, TabMovesOneWidgetAndShiftTabGoesBack) {
     EXPECT_EQ(focused(), "check");
 }
 
-TEST_F(Desk, TabAndShiftTabLeaveTheTextBox) {
+// Tab types spaces into a text box that can be edited; Shift+Tab leaves it,
+// and Tab leaves one that cannot be edited.
+TEST_F(Desk, ShiftTabLeavesTheTextBoxAndTabLeavesOnlyAReadOnlyOne) {
     textBox.requestFocus();
     type({CodeRight});  // other keys stay in the box
     EXPECT_EQ(focused(), "textBox");
     EXPECT_EQ(textBox.getCaretColumn(), 1);
     type({CodeTab});
-    EXPECT_EQ(focused(), "last");
-    EXPECT_EQ(textBox.getCaretColumn(), 1);
-    textBox.requestFocus();
+    EXPECT_EQ(focused(), "textBox");
+    EXPECT_EQ(text(textBox.getText()), "a   b\ncd");
+    EXPECT_EQ(textBox.getCaretColumn(), 4);
     shiftTab();
     EXPECT_EQ(focused(), "check");
+    textBox.setEditable(false);
+    textBox.requestFocus();
+    type({CodeTab});
+    EXPECT_EQ(focused(), "last");
+    EXPECT_EQ(text(textBox.getText()), "a   b\ncd");
 }
 
 TEST_F(Desk, ClicksCountAsDoubleOnlyWithin250Ms) {
