@@ -3,6 +3,7 @@
 #include "toolkit/textbox.h"
 
 #include <algorithm>
+#include <cstring>  // Required for: std::memchr
 
 #include "runtime/core/string_functions.h"
 #include "runtime/core/string_operators.h"
@@ -33,15 +34,17 @@ void TextBox::setText(const RtString& text) {
     caretRow = 0;
     caretColumn = 0;
     textRows.redim(0, 0, 0, 0);
-    int32_t start = 0;
+    // One walk over the text, however many rows it holds.
+    uint32_t start = 0;
     for (;;) {
-        const int32_t end = find(text, "\n", static_cast<uint32_t>(start));
-        if (end < 0) {
-            listAppend(textRows, mid(text, start, -1));
+        const void* end = std::memchr(text.data + start, '\n', text.length - start);
+        if (end == nullptr) {
+            listAppend(textRows, RtString(text.data + start, text.length - start));
             break;
         }
-        listAppend(textRows, mid(text, start, end - start));
-        start = end + 1;
+        const auto endAt = static_cast<uint32_t>(static_cast<const char*>(end) - text.data);
+        listAppend(textRows, RtString(text.data + start, endAt - start));
+        start = endAt + 1;
     }
     adjustSize();
     debugPrint("Number of lines : ");
