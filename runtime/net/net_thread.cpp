@@ -3,13 +3,15 @@
 // buffer, serves the host's side and hands answers and player messages to
 // the program's thread. No write waits: each client has its own outgoing
 // queue, in which every sending address has a share and answers go first.
-// A sender whose share is taken has its messages wait, and once a bounded
-// amount waits it is not read until there is room, so TCP slows it down;
-// what was read is never dropped for want of room. Questions go past the
-// messages that wait. A pass reads a bounded amount in all, so a flood
+// A message goes at once to every queue with room for it; where a sender's
+// share is taken it waits, one copy for all it still owes, and the sender's
+// later messages to those queues wait behind it. Once a bounded amount waits
+// the sender is not read until there is room, so TCP slows it down; what was
+// read is never dropped for want of room. Questions go past the messages
+// that wait. A pass reads a bounded amount in all, so a flood
 // delays the program's questions by no more than one short pass.
-#include <algorithm>  // Required for: std::min
-#include <cstdint>    // Required for: SIZE_MAX
+#include <algorithm>  // Required for: std::min, std::sort, std::binary_search
+#include <cstdint>    // Required for: int64_t
 #include <deque>      // Required for: std::deque
 #include <map>        // Required for: std::map
 #include <string>     // Required for: std::string
@@ -40,9 +42,9 @@ constexpr int kReadPerClientCeiling = 256 * 1024;
 // times, and the host's own questions wait for the pass.
 constexpr std::size_t kRelayPerClientPass = 1024 * 1024;
 constexpr int kReadPerRound = 256 * 1024;
-// What may wait on a connection (read, not yet handled) before it is read no
-// more: enough that a question behind relayed messages that wait is read
-// and answered.
+// What may wait on a connection (read and not yet handled, or relayed to
+// some and owed to others) before it is read no more: enough that a
+// question behind relayed messages that wait is read and answered.
 constexpr std::size_t kHeldLimit = 64 * 1024;
 // Registrations a client may make at once, and how many more a second.
 constexpr double kRegistrationBurst = kNetPlayersPerConnection;
@@ -65,17 +67,27 @@ constexpr std::size_t kAnswerRoom = kNetMessageHeaderSize + kPlayerNameSize;
 
 int64_t millisNow() { return static_cast<int64_t>(platform::monotonicNanos() / 1000000); }
 
+// A player message relayed to all but the players whose queues had no room
+// for it: one copy, and the players it still owes.
+struct OwedMessage {
+    NetMessage message;
+    std::vector<RelayTarget> owed;
+    int64_t sinceMs = 0;  // since when it has waited
+    std::size_t bytes() const {
+        return kNetMessageHeaderSize + message.payload.size() + owed.size() * sizeof(RelayTarget);
+    }
+};
+
 struct Connection {
     int32_t socket = -1;
     NetMessageReader reader;
     RelayQueue out;            // a client's; the host connection's is the session's
-    // Read but not yet handled for want of room, oldest first; the
-    // connection is read again while they are fewer than kHeldLimit bytes.
+    // Read but not yet handled for want of room, oldest first; and its
+    // relayed messages still owed to some, all older than those. The
+    // connection is read again while both take fewer than kHeldLimit bytes.
     std::deque<NetMessage> held;
+    std::deque<OwedMessage> owing;
     std::size_t heldBytes = 0;
-    // Since when the relayed message of it that waits for room has waited
-    // (-1: none waits).
-    int64_t blockedSinceMs = -1;
     // Found in this pass: since when the oldest message of another that it
     // keeps waiting has waited (-1: none).
     int64_t keepsWaitingSinceMs = -1;
@@ -104,7 +116,7 @@ struct Connection {
     // What one read may take: `limit`, or while messages wait, the room left
     // for them.
     int readLimit(int limit) const {
-        return held.empty() ? limit : std::min(limit, static_cast<int>(kHeldLimit - heldBytes));
+        return heldBytes == 0 ? limit : std::min(limit, static_cast<int>(kHeldLimit - heldBytes));
     }
     void hold(NetMessage message) {
         heldBytes += kNetMessageHeaderSize + message.payload.size();
@@ -499,7 +511,7 @@ private:
                 }
                 for (NetMessage& message : messages) connection.hold(std::move(message));
             }
-            if (connection.held.empty()) continue;
+            if (connection.heldBytes == 0) continue;
             handleHeld(connection, closed, drop, now);
             sentAny = writeQueues(closed, drop, now) || sentAny;
         }
@@ -525,16 +537,17 @@ private:
 
     bool holdsAny() const {
         for (const Connection& connection : clients_) {
-            if (!connection.held.empty()) return true;
+            if (connection.heldBytes != 0) return true;
         }
         return false;
     }
 
-    // Handles the connection's waiting messages in order while each has room
-    // in every queue it goes to; a player message or leave without room, and
-    // all such behind it, wait for the next pass. Questions go past them: they
-    // wait only for room for their answer, or for a registration the client
-    // may make. Room is looked at before any copy is made.
+    // Relays again what the connection's messages still owe, then handles
+    // its waiting messages in order: a player message goes at once to the
+    // queues with room that owe it nothing earlier, and waits for the others.
+    // Questions go past what waits: they wait only for room for their answer,
+    // or for a registration the client may make. Room is looked at before any
+    // copy is made; past the pass's share of copies the rest waits.
     template <class Drop>
     void handleHeld(Connection& connection, const std::vector<int32_t>& closed, Drop& drop, int64_t now) {
         std::deque<NetMessage> ownAnswers;
@@ -543,11 +556,21 @@ private:
             std::deque<NetMessage> staying;
             std::size_t stayingBytes = 0;
             std::size_t copied = 0;
-            bool relayWaits = false;     // a player message or a leave waits
+            std::vector<int32_t> behind;  // queues an earlier message of it still waits for
+            bool relayWaits = false;      // the pass's copies are made: player messages and leaves wait
             bool leaveWaits = false;
-            bool questionWaits = false;  // a question waits: those behind it too
+            bool questionWaits = false;   // a question waits: those behind it too
             bool dropped = false;
             connection.questionRetryAtMs = -1;
+            std::deque<OwedMessage> owing;
+            owing.swap(connection.owing);
+            for (OwedMessage& waiting : owing) {
+                if (!relayWaits && copied >= kRelayPerClientPass) relayWaits = questionWaits = passCut_ = true;
+                if (!relayWaits) {
+                    copied += relay(connection, waiting.message, waiting.owed, behind, closed, waiting.sinceMs, now);
+                }
+                if (!waiting.owed.empty()) connection.owing.push_back(std::move(waiting));
+            }
             for (NetMessage& message : connection.held) {
                 const bool inOrder = message.header.type == kNetMessagePlayer ||
                                      message.header.type == kNetMessagePlayerLeft;
@@ -558,15 +581,9 @@ private:
                     stays = true;
                 }
                 if (!stays && message.header.type == kNetMessagePlayer) {
-                    const int64_t since = connection.blockedSinceMs < 0 ? now : connection.blockedSinceMs;
-                    const std::size_t copies = relay(connection, message, closed, since, now);
-                    if (copies == kNoRoom) {
-                        connection.blockedSinceMs = since;
-                        relayWaits = stays = true;
-                    } else {
-                        connection.blockedSinceMs = -1;
-                        copied += copies;
-                    }
+                    std::vector<RelayTarget> targets = hostRelayTargets(session_, connection.socket, message);
+                    copied += relay(connection, message, targets, behind, closed, now, now);
+                    if (!targets.empty()) connection.owing.push_back({std::move(message), std::move(targets), now});
                 } else if (!stays) {
                     // A registration does not pass a leave: the client's
                     // players stay within their bound.
@@ -592,8 +609,13 @@ private:
                 stayingBytes += kNetMessageHeaderSize + message.payload.size();
                 staying.push_back(std::move(message));
             }
-            connection.held = dropped ? std::deque<NetMessage>() : std::move(staying);
-            connection.heldBytes = dropped ? 0 : stayingBytes;
+            if (dropped) {
+                staying.clear();
+                connection.owing.clear();
+            }
+            connection.held = std::move(staying);
+            connection.heldBytes = stayingBytes;
+            for (const OwedMessage& waiting : connection.owing) connection.heldBytes += waiting.bytes();
             connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
         }
         int64_t noWait = -1;  // answers never wait
@@ -639,6 +661,30 @@ private:
                 if (!connection.own) enqueueAnswer(connection, frame, now);
             }
         }
+        // What waited for them is owed no more: a message for a player who
+        // left never reaches the next holder of the id.
+        if (leaves.empty()) return;
+        std::vector<uint16_t> left(leaves.begin(), leaves.end());
+        std::sort(left.begin(), left.end());
+        forgetOwed([&](const RelayTarget& target) { return std::binary_search(left.begin(), left.end(), target.id); });
+    }
+
+    // Takes from every message that waits the players `gone` says it owes
+    // no more.
+    template <class Gone>
+    void forgetOwed(Gone gone) {
+        for (Connection& connection : clients_) {
+            for (auto it = connection.owing.begin(); it != connection.owing.end();) {
+                connection.heldBytes -= it->bytes();
+                std::erase_if(it->owed, gone);
+                if (it->owed.empty()) {
+                    it = connection.owing.erase(it);
+                    continue;
+                }
+                connection.heldBytes += it->bytes();
+                ++it;
+            }
+        }
     }
 
     // The copies of a broadcast each client takes: one for each of its
@@ -651,40 +697,45 @@ private:
         return copies;
     }
 
-    // Relays a player message when every queue it goes to has room for it
-    // from this sender; else marks those that keep it waiting, and since
-    // when (`since`) if it is another's. The bytes it copied, kNoRoom when it
-    // has to wait.
-    static constexpr std::size_t kNoRoom = SIZE_MAX;
-    std::size_t relay(const Connection& from, const NetMessage& message, const std::vector<int32_t>& closed, int64_t since,
-                      int64_t now) KRV_REQUIRES(session_.mutex) {
-        const std::vector<RelayTarget> targets = hostRelayTargets(session_, from.socket, message);
+    // Relays a player message to the `targets` whose queues have room for
+    // it from this sender and owe it no earlier message (`behind`); the rest
+    // stay in `targets`, their queues join `behind` and are marked as keeping
+    // it waiting, and since when (`since`) if it is another's. Targets gone
+    // meanwhile are dropped. The bytes it copied.
+    std::size_t relay(const Connection& from, const NetMessage& message, std::vector<RelayTarget>& targets,
+                      std::vector<int32_t>& behind, const std::vector<int32_t>& closed, int64_t since, int64_t now) {
         const std::size_t frameSize = kNetMessageHeaderSize + message.payload.size();
         std::map<Connection*, std::size_t> bytes;
         for (const RelayTarget& target : targets) {
             Connection* to = client(target.connection);
             if (to != nullptr && !isIn(closed, to->socket)) bytes[to] += frameSize;
         }
-        bool room = true;
+        std::vector<int32_t> waits;
         for (auto& [to, count] : bytes) {
-            if (to->out.hasRoom(from.sender(), count)) continue;
+            if (!isIn(behind, to->socket) && to->out.hasRoom(from.sender(), count)) continue;
             to->holdsBack = true;
             if (to->socket != from.socket) {
                 const int64_t oldest = to->keepsWaitingSinceMs;
                 to->keepsWaitingSinceMs = oldest < 0 ? since : std::min(oldest, since);
             }
-            room = false;
+            waits.push_back(to->socket);
+            if (!isIn(behind, to->socket)) behind.push_back(to->socket);
         }
-        if (!room) return kNoRoom;
         std::size_t copied = 0;
+        std::vector<RelayTarget> owed;
         for (const RelayTarget& target : targets) {
             Connection* to = client(target.connection);
             if (to == nullptr || isIn(closed, to->socket)) continue;
+            if (isIn(waits, to->socket)) {
+                owed.push_back(target);
+                continue;
+            }
             NetMessageHeader header = message.header;
             header.to = target.id;
             enqueue(*to, frameMessage(header, message.payload.data(), message.payload.size()), from.sender(), now);
             copied += frameSize;
         }
+        targets.swap(owed);
         return copied;
     }
 
@@ -799,8 +850,8 @@ private:
                 RuntimeLock lock(session_.mutex);
                 hostForgetConnection(session_, socket);
             }
-            // Messages that waited for it wait afresh for anyone else.
-            for (Connection& connection : clients_) connection.blockedSinceMs = -1;
+            // A later connection may get its socket number.
+            forgetOwed([socket](const RelayTarget& target) { return target.connection == socket; });
             sockClose(socket);
             return;
         }
