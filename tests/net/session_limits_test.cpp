@@ -249,6 +249,71 @@ TEST_F(HostLimits, QuestionsPassTheBroadcastsThatWaitForRoom) {
     EXPECT_STREQ(session.playerName(guestId).data, "Guest");
 }
 
+// A message numbered `n`, a full payload.
+std::string numbered(int n) {
+    std::string text = std::to_string(n) + " ";
+    text.resize(kNetPayloadLimit, 'n');
+    return text;
+}
+
+int numberOf(const NetMessage& message) {
+    return std::stoi(std::string(message.payload.begin(), message.payload.end()));
+}
+
+TEST_F(HostLimits, ABroadcastReachesTheOthersWhileOneAddresseeIsBehindAndReachesItLaterInOrder) {
+    LogFolder log;
+    session.end();
+    // Only what the test does may end the guest that reads nothing.
+    session.timings.stallLimitMs = 600000;
+    session.timings.readerStallMs = 600000;
+    session.timings.behindLimitMs = 600000;
+    ASSERT_EQ(session.host(port), 1);
+    RawPeer stalled(connectFrom(2, port, 4096));
+    std::vector<uint16_t> stalledIds;
+    for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) {
+        stalledIds.push_back(stalled.registerPlayer("Stalled"));
+        ASSERT_NE(stalledIds.back(), 0);
+    }
+    RawPeer honest(connectFrom(3, port));
+    const uint16_t honestId = honest.registerPlayer("Honest");
+    ASSERT_NE(honestId, 0);
+    RawPeer witness(connectFrom(4, port));
+    const uint16_t witnessId = witness.registerPlayer("Witness");
+    ASSERT_NE(witnessId, 0);
+    // Each broadcast is 64 copies for the connection that reads nothing: its
+    // queue takes some, the rest wait for it. Then one message to each of
+    // two players, one of them behind.
+    constexpr int kBroadcasts = 40;
+    std::vector<uint8_t> sent;
+    for (int n = 0; n < kBroadcasts; ++n) {
+        const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, honestId, numbered(n));
+        sent.insert(sent.end(), frame.begin(), frame.end());
+    }
+    for (uint16_t to : {stalledIds.front(), witnessId}) {
+        const std::vector<uint8_t> frame = playerFrame(to, honestId, numbered(kBroadcasts));
+        sent.insert(sent.end(), frame.begin(), frame.end());
+    }
+    honest.sendBytes(sent);
+    for (int n = 0; n <= kBroadcasts; ++n) {
+        const NetMessage message = witness.readFrame();
+        ASSERT_EQ(message.header.type, kNetMessagePlayer) << n;
+        EXPECT_EQ(message.header.from, honestId);
+        EXPECT_EQ(message.header.to, witnessId);
+        EXPECT_EQ(numberOf(message), n);
+    }
+    EXPECT_EQ(session.playerCount(), static_cast<int>(kNetPlayersPerConnection + 2));
+    EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
+    // Each of the players behind gets every message, in the order sent.
+    std::map<uint16_t, int> next;
+    for (int copy = 0; copy < kBroadcasts * static_cast<int>(kNetPlayersPerConnection) + 1; ++copy) {
+        const NetMessage message = stalled.readFrame();
+        ASSERT_EQ(message.header.type, kNetMessagePlayer) << copy;
+        EXPECT_EQ(message.header.from, honestId);
+        EXPECT_EQ(numberOf(message), next[message.header.to]++) << message.header.to;
+    }
+    for (uint16_t id : stalledIds) EXPECT_EQ(next[id], id == stalledIds.front() ? kBroadcasts + 1 : kBroadcasts) << id;
+}
+
 TEST_F(HostLimits, AConnectionReadingTooSlowlyForItsManyPlayersIsDroppedAndBroadcastsGoOn) {
     LogFolder log;
     session.end();
