@@ -564,12 +564,15 @@ private:
             connection.questionRetryAtMs = -1;
             std::deque<OwedMessage> owing;
             owing.swap(connection.owing);
+            std::size_t owingBytes = 0;
             for (OwedMessage& waiting : owing) {
                 if (!relayWaits && copied >= kRelayPerClientPass) relayWaits = questionWaits = passCut_ = true;
                 if (!relayWaits) {
                     copied += relay(connection, waiting.message, waiting.owed, behind, closed, waiting.sinceMs, now);
                 }
-                if (!waiting.owed.empty()) connection.owing.push_back(std::move(waiting));
+                if (waiting.owed.empty()) continue;
+                owingBytes += waiting.bytes();
+                connection.owing.push_back(std::move(waiting));
             }
             for (NetMessage& message : connection.held) {
                 const bool inOrder = message.header.type == kNetMessagePlayer ||
@@ -580,10 +583,16 @@ private:
                     relayWaits = questionWaits = true;
                     stays = true;
                 }
+                // What is owed is bounded like what is read: past the bound
+                // the rest waits unrelayed.
+                if (!stays && inOrder && owingBytes >= kHeldLimit) relayWaits = stays = true;
                 if (!stays && message.header.type == kNetMessagePlayer) {
                     std::vector<RelayTarget> targets = hostRelayTargets(session_, connection.socket, message);
                     copied += relay(connection, message, targets, behind, closed, now, now);
-                    if (!targets.empty()) connection.owing.push_back({std::move(message), std::move(targets), now});
+                    if (!targets.empty()) {
+                        connection.owing.push_back({std::move(message), std::move(targets), now});
+                        owingBytes += connection.owing.back().bytes();
+                    }
                 } else if (!stays) {
                     // A registration does not pass a leave: the client's
                     // players stay within their bound.
@@ -614,8 +623,7 @@ private:
                 connection.owing.clear();
             }
             connection.held = std::move(staying);
-            connection.heldBytes = stayingBytes;
-            for (const OwedMessage& waiting : connection.owing) connection.heldBytes += waiting.bytes();
+            connection.heldBytes = dropped ? 0 : stayingBytes + owingBytes;
             connection.registered = connection.registered || hostPlayersOf(session_, connection.socket) > 0;
         }
         int64_t noWait = -1;  // answers never wait
