@@ -160,7 +160,8 @@ TEST_F(HostedSession, APeerThatStopsReadingHoldsUpOnlyWhatIsSentToItAndIsDropped
     session.timings.readerStallMs = 600000;
     session.timings.sendWaitMs = 600000;
     session.timings.behindLimitMs = 300;
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     RawPeer reader;
     RawPeer stalled;
     RawPeer witness;
@@ -212,7 +213,8 @@ TEST_F(HostedSession, AConnectionFloodingRegistrationsIsDroppedAndOthersStillJoi
 TEST_F(HostedSession, IdleConnectionsNeitherStayNorCrowdOutAGuest) {
     session.end();
     session.timings.registrationLimitMs = 300;
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     RawPeer witness;
     ASSERT_EQ(connectPlayer(witness, "Witness"), 101);
     // One address opens as many idle connections as the table has entries.
@@ -238,7 +240,8 @@ TEST_F(HostedSession, IdsOfPlayersWhoLeftComeBackAfterTheLastIdAndTheirQuarantin
         SCOPED_TRACE(c.quarantineMs);
         session.end();
         session.timings.idQuarantineMs = c.quarantineMs;
-        ASSERT_EQ(session.host(port), 1);
+        port = hostOnFreePort(session);
+        ASSERT_NE(port, 0);
         RawPeer peer;
         RawPeer other;
         ASSERT_EQ(connectPlayer(peer, "A"), 101);

@@ -185,6 +185,17 @@ private:
     std::string restore_;
 };
 
+// Hosts the session on a free loopback port and gives the port, 0 when it
+// cannot. Another process may take the port between the look and the
+// listen (any outgoing connection may be given it), so a few are tried.
+inline int32_t hostOnFreePort(NetSession& session) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int32_t port = freePort();
+        if (session.host(port) == 1) return port;
+    }
+    return 0;
+}
+
 // A session hosted on a free loopback port for the test, ended after it with
 // every socket let go.
 class HostedSessionTest : public ::testing::Test {
@@ -192,8 +203,8 @@ protected:
     void SetUp() override {
         releaseSocketLayer();
         useTestTimings(session);
-        port = freePort();
-        ASSERT_EQ(session.host(port), 1);
+        port = hostOnFreePort(session);
+        ASSERT_NE(port, 0);
     }
     void TearDown() override {
         session.end();

@@ -54,7 +54,8 @@ TEST_F(SessionIds, ADepartedPlayersIdGoesToNoOneWhileGuestsAreToldAndWhatTheySen
 TEST_F(SessionIds, AnIdTheProgramRemovedIsReachableOnceAnotherPlayerHoldsIt) {
     session.end();
     session.timings.idQuarantineMs = 0;  // the id may come back at once
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     const uint16_t own = session.registerPlayer("Own", 3);
     NetSession guest;
     joinGuest(guest, port);

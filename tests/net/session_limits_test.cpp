@@ -168,7 +168,8 @@ TEST_F(HostLimits, ASlowGuestStaysWhileAnotherFloodsIt) {
     LogFolder log;
     session.end();
     session.timings.behindLimitMs = 300;
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     constexpr int kBroadcasts = 8000;
     RawPeer slow(connectFrom(2, port));
     ASSERT_NE(slow.registerPlayer("Slow"), 0);
@@ -191,7 +192,8 @@ TEST_F(HostLimits, TheHostsOwnBroadcastsWaitForAGuestThatReadsNothingUntilItIsDr
     session.timings.stallLimitMs = 600000;
     session.timings.readerStallMs = 600000;
     session.timings.behindLimitMs = 300;
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     RawPeer stalled(connectFrom(2, port));
     ASSERT_NE(stalled.registerPlayer("Stalled"), 0);
     const uint16_t own = session.registerPlayer("Own", 3);
@@ -218,7 +220,8 @@ TEST_F(HostLimits, QuestionsPassTheBroadcastsThatWaitForRoom) {
     session.timings.readerStallMs = 600000;
     session.timings.behindLimitMs = 600000;
     session.timings.answerWaitMs = 60000;  // a question that waited for the broadcasts would be answered late, not 0
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     RawPeer stalled(connectFrom(2, port));
     for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) ASSERT_NE(stalled.registerPlayer("Stalled"), 0);
     const uint16_t own = session.registerPlayer("Own", 3);
@@ -267,7 +270,8 @@ TEST_F(HostLimits, ABroadcastReachesTheOthersWhileOneAddresseeIsBehindAndReaches
     session.timings.stallLimitMs = 600000;
     session.timings.readerStallMs = 600000;
     session.timings.behindLimitMs = 600000;
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     RawPeer stalled(connectFrom(2, port, 4096));
     std::vector<uint16_t> stalledIds;
     for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) {
@@ -318,7 +322,8 @@ TEST_F(HostLimits, AConnectionReadingTooSlowlyForItsManyPlayersIsDroppedAndBroad
     LogFolder log;
     session.end();
     session.timings.behindLimitMs = 300;
-    ASSERT_EQ(session.host(port), 1);
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     RawPeer slow(connectFrom(2, port));
     for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) ASSERT_NE(slow.registerPlayer("Slow"), 0);
     // Above the slowest rate for one player, far below it for each of 64.

@@ -19,8 +19,8 @@ protected:
         releaseSocketLayer();
         useTestTimings(host);
         useTestTimings(guest);
-        port = freePort();
-        ASSERT_EQ(host.host(port), 1);
+        port = hostOnFreePort(host);
+        ASSERT_NE(port, 0);
     }
     void TearDown() override {
         guest.end();
