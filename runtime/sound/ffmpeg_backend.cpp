@@ -120,6 +120,11 @@ public:
     }
     // True once the sound has been heard to its end, or there is none to hear.
     bool playedOut() const { return !active() || stream->ended(); }
+    // From now on each pass is followed at once by the next, one at least
+    // `minimumMs` long.
+    void loop(double minimumMs) {
+        if (active()) stream->loop(static_cast<uint64_t>(minimumMs * stream->rate() / 1000.0));
+    }
     // True while there is a sound to keep the time.
     bool keepsTime() const { return active(); }
     // 1000 is full volume; louder values are not amplified.
@@ -147,6 +152,10 @@ public:
     void stop() override { sound.stop(); }
     void setVolume(int32_t volume) override { sound.setVolume(volume); }
     bool playedOut() override { return sound.playedOut(); }
+    bool loopByItself() override {
+        sound.loop(kMusicMinimumPeriodMs);
+        return true;
+    }
 
 private:
     std::shared_ptr<MediaSource> source;

@@ -24,6 +24,10 @@ void playMusic(const RtString& path, int32_t loop) {
     } else {
         tables.musicLoopEnd = loop != 0 ? kMusicLoopAwaitingLength : 0.0;
     }
+    // A player that loops by itself joins each pass to the next sample for
+    // sample, whatever the frame rate; the due time above then only marks
+    // that music loops.
+    if (loop != 0) player.loopByItself();
     player.seekToStart();
     player.play();
     setMusicVolume(1.0);

@@ -24,7 +24,8 @@ void serviceMusicLoop() {
         return;
     }
     // A sound that fell behind the clock (the process stopped, the device
-    // starved) is heard to its end before it starts again.
+    // starved) is heard to its end before it starts again; one that loops by
+    // itself never plays out and is left to it.
     if (now < tables.musicLoopEnd || (player != nullptr && !player->playedOut())) return;
     // Without a player the length reads as 0 and nothing is restarted.
     int32_t length = player != nullptr ? player->lengthMs() : 0;

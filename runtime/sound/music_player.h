@@ -25,6 +25,12 @@ public:
     // True once its sound has been heard to its end. A player that cannot
     // tell answers true: its loop then follows the clock alone.
     virtual bool playedOut() { return true; }
+    // Makes the music start again by itself at the end of each pass, at the
+    // very next sample: a pass is the whole sound, then silence up to
+    // kMusicMinimumPeriodMs. Its sound is then never played out, so the
+    // frame's service leaves it alone. False for a player that cannot: the
+    // frame's service restarts it.
+    virtual bool loopByItself() { return false; }
 };
 
 // A loop period is never shorter than this.

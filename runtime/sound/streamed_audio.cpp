@@ -35,6 +35,8 @@ struct StreamedAudio::Shared {
     size_t aheadCount KRV_GUARDED_BY(lock) = 0;
     bool sourceEnded KRV_GUARDED_BY(lock) = false;  // the decoder has delivered its last frame
     uint64_t position KRV_GUARDED_BY(lock) = 0;     // frames read
+    bool looping KRV_GUARDED_BY(lock) = false;
+    uint64_t minimumPass KRV_GUARDED_BY(lock) = 0;  // frames a looping pass lasts at least
     size_t peakHeld KRV_GUARDED_BY(lock) = 0;
 
     size_t keptFrames() const KRV_REQUIRES(lock) { return kept.size() / 2; }
@@ -64,6 +66,19 @@ struct StreamedAudio::Shared {
     }
 
     bool roomFor() const KRV_REQUIRES(lock) { return !keptComplete || aheadCount < aheadCapacity; }
+
+    // Back to the first frame; true when the thread must open the file anew
+    // (and be woken for it). While the kept start is still being filled the
+    // pass goes on; a file held whole in it needs no new pass at all.
+    bool rewind() KRV_REQUIRES(lock) {
+        position = 0;
+        if (!keptComplete || wholeFileKept) return false;
+        aheadBegin = 0;
+        aheadCount = 0;
+        sourceEnded = false;
+        ++generation;
+        return true;
+    }
 
     // Nothing (more) will come: what is held plays, then the stream ends.
     void giveUp() KRV_REQUIRES(lock) {
@@ -195,7 +210,9 @@ int32_t StreamedAudio::lengthMs() const {
 
 bool StreamedAudio::ended() const {
     CheckedLock guard(shared->lock);
-    return shared->sourceEnded && shared->position >= shared->keptFrames() && shared->aheadCount == 0;
+    const Shared& s = *shared;
+    if (s.looping) return s.sourceEnded && s.keptFrames() == 0;
+    return s.sourceEnded && s.position >= s.keptFrames() && s.aheadCount == 0;
 }
 
 uint64_t StreamedAudio::position() const {
@@ -211,7 +228,7 @@ size_t StreamedAudio::peakFramesHeld() const {
 size_t StreamedAudio::read(int16_t* out, size_t frames) {
     Shared& s = *shared;
     size_t done = 0;
-    bool freed = false;
+    bool freed = false;  // room in the ring, or a new pass to open: the thread is woken
     {
         CheckedLock guard(s.lock);
         while (done < frames) {
@@ -225,6 +242,14 @@ size_t StreamedAudio::read(int16_t* out, size_t frames) {
                 s.aheadBegin = (s.aheadBegin + n) % s.aheadCapacity;
                 s.aheadCount -= n;
                 freed = true;
+            } else if (s.looping && s.sourceEnded && s.keptFrames() > 0) {
+                // The pass is heard whole: silence to its least length, then the next one.
+                if (s.position >= s.minimumPass) {
+                    freed = s.rewind() || freed;
+                    continue;
+                }
+                n = static_cast<size_t>(std::min<uint64_t>(frames - done, s.minimumPass - s.position));
+                std::fill(out + 2 * done, out + 2 * (done + n), int16_t{0});
             } else {
                 break;
             }
@@ -240,14 +265,13 @@ void StreamedAudio::restart() {
     Shared& s = *shared;
     {
         CheckedLock guard(s.lock);
-        s.position = 0;
-        // While the kept start is still being filled the pass goes on; a
-        // file held whole in it needs no new pass at all.
-        if (!s.keptComplete || s.wholeFileKept) return;
-        s.aheadBegin = 0;
-        s.aheadCount = 0;
-        s.sourceEnded = false;
-        ++s.generation;
+        if (!s.rewind()) return;
     }
     s.changed.notify_all();
+}
+
+void StreamedAudio::loop(uint64_t minimumPassFrames) {
+    CheckedLock guard(shared->lock);
+    shared->looping = true;
+    shared->minimumPass = minimumPassFrames;
 }

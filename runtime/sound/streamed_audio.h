@@ -41,9 +41,10 @@ public:
     // The length in milliseconds, from the file or a scan that keeps no
     // samples; 0 for nothing to play. Waits until ready().
     int32_t lengthMs() const;
-    // True once every frame has been read.
+    // True once every frame has been read; a looping stream ends only when
+    // it has nothing to play.
     bool ended() const;
-    // Frames read since the start.
+    // Frames read since the start (of the pass, for a looping stream).
     uint64_t position() const;
     // The most frames ever held at once, kept start included.
     size_t peakFramesHeld() const;
@@ -53,6 +54,11 @@ public:
     size_t read(int16_t* out, size_t frames);
     // Back to the first frame.
     void restart();
+    // From now on the stream starts again by itself at the end of each pass,
+    // at the very next frame: a pass is every frame of the file, then
+    // silence up to `minimumPassFrames`. The kept start plays while the
+    // thread opens the file anew, so the wrap never waits for it.
+    void loop(uint64_t minimumPassFrames);
 
     struct Shared;
 

@@ -4,8 +4,10 @@
 // the stream as it comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "runtime/sound/mixer.h"
@@ -199,3 +201,66 @@ TEST(StreamedAudio, TheMixerPlaysAStreamWithItsGainsSilentWhileItIsBehindAndEnds
 }
 
 }  // namespace
+
+// A looping stream read in chunks of random sizes: each pass is every frame
+// of the file, then silence up to the least pass, then at once the next pass
+// from its first frame; the file is opened anew only for a pass the kept
+// start does not hold whole.
+TEST(StreamedAudio, ALoopingStreamJoinsEachPassToTheNextFrameForFrame) {
+    struct Case {
+        const char* name;
+        uint64_t frames;
+        uint64_t minimumPass;
+        int opensPerPass;
+    } cases[] = {
+        {"held whole in the kept start", kRate, kRate / 2, 0},
+        {"shorter than the least pass", kRate / 5, kRate / 2, 0},
+        {"longer than the kept start", 5 * kRate, kRate / 2, 1},
+        {"no least pass", 1000, 0, 0},
+    };
+    std::mt19937 random(66);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ramp ramp{2, c.frames, 1000};
+        StreamedAudio stream(ramp.opener(), kRate);
+        stream.loop(c.minimumPass);
+        const uint64_t pass = std::max(c.frames, c.minimumPass);
+        uint64_t done = 0;
+        while (done < 3 * pass) {
+            const std::vector<int16_t> got = readFrames(stream, std::min<uint64_t>(1 + random() % 5000, 3 * pass - done));
+            ASSERT_FALSE(got.empty());
+            for (size_t i = 0; i < got.size() / 2; ++i) {
+                const uint64_t at = (done + i) % pass;
+                const int16_t want = at < c.frames ? RampSource::sample(at) : 0;
+                ASSERT_EQ(got[2 * i], want) << "frame " << done + i;
+                ASSERT_EQ(got[2 * i + 1], want) << "frame " << done + i;
+            }
+            done += got.size() / 2;
+            EXPECT_FALSE(stream.ended());
+        }
+        // The third pass was heard to its end; the fourth is not begun yet.
+        EXPECT_EQ(stream.position(), pass);
+        EXPECT_EQ(ramp.opens->load(), 1 + 2 * c.opensPerPass);
+    }
+}
+
+// The wrap never waits for the decoder: with it held, the next pass plays
+// its kept start at once, and what follows comes once the decoder does.
+TEST(StreamedAudio, ALoopingStreamPlaysItsKeptStartAcrossTheWrapWhileTheDecoderIsHeld) {
+    constexpr uint64_t kFrames = 5 * kRate;
+    constexpr uint64_t kKept = uint64_t{StreamedAudio::kKeptSeconds} * kRate;
+    Ramp ramp{2, kFrames, 5000};
+    StreamedAudio stream(ramp.opener(), kRate);
+    stream.loop(0);
+    ASSERT_EQ(firstWrongFrame(readFrames(stream, kFrames), 0), kFrames);
+    ramp.released->store(0);  // a new pass decodes nothing until let go
+    ASSERT_EQ(firstWrongFrame(readFrames(stream, 1), 0), 1u);
+    std::vector<int16_t> kept(2 * (kKept - 1));
+    EXPECT_EQ(stream.read(kept.data(), kKept - 1), kKept - 1);
+    EXPECT_EQ(firstWrongFrame(kept, 1), kKept - 1);
+    EXPECT_EQ(stream.read(kept.data(), 10), 0u);  // behind: the mixer plays silence meanwhile
+    EXPECT_FALSE(stream.ended());
+    ramp.released->store(UINT64_MAX);
+    const std::vector<int16_t> rest = readFrames(stream, kFrames - kKept);
+    EXPECT_EQ(firstWrongFrame(rest, kKept), kFrames - kKept);
+}
