@@ -1,12 +1,12 @@
 // sound: decoding media files with FFmpeg's libavformat, libavcodec,
-// libswresample and libswscale; files are read through MediaInput alone.
+// libswresample (set up by resampler.cpp) and libswscale; files are read
+// through MediaInput alone.
 // Never touches the device or OpenGL. A storage failure fails the decode.
 #include "runtime/sound/ffmpeg_decoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>      // Required for: decoders, packets, frames
 #include <libavformat/avformat.h>    // Required for: containers
-#include <libswresample/swresample.h>  // Required for: sample conversion
 #include <libswscale/swscale.h>      // Required for: picture conversion
 }
 
@@ -16,6 +16,7 @@ extern "C" {
 
 #include "runtime/sound/media_formats.h"
 #include "runtime/sound/media_input.h"
+#include "runtime/sound/resampler.h"
 
 namespace {
 
@@ -34,16 +35,12 @@ struct PacketFreer {
 struct FrameFreer {
     void operator()(AVFrame* p) const { av_frame_free(&p); }
 };
-struct ResamplerFreer {
-    void operator()(SwrContext* p) const { swr_free(&p); }
-};
 struct ScalerFreer {
     void operator()(SwsContext* p) const { sws_freeContext(p); }
 };
 using Codec = std::unique_ptr<AVCodecContext, CodecFreer>;
 using Packet = std::unique_ptr<AVPacket, PacketFreer>;
 using Frame = std::unique_ptr<AVFrame, FrameFreer>;
-using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
 using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
 
 constexpr size_t kScalerOverrun = 256;
@@ -141,12 +138,9 @@ bool AudioDecoder::openFile(const std::string& path, uint32_t rate) {
     channels_ = codec->ch_layout.nb_channels == 1 ? 1 : 2;
     AVChannelLayout output{};
     av_channel_layout_default(&output, static_cast<int>(channels_));
-    SwrContext* rawResampler = nullptr;
-    const int made = swr_alloc_set_opts2(&rawResampler, &output, AV_SAMPLE_FMT_S16, static_cast<int>(rate), &input,
-                                         codec->sample_fmt, codec->sample_rate, 0, nullptr);
+    h->resampler = makeResampler(output, static_cast<int>(rate), input, codec->sample_fmt, codec->sample_rate);
     av_channel_layout_uninit(&input);
-    h->resampler.reset(rawResampler);
-    if (made < 0 || swr_init(h->resampler.get()) < 0) return false;
+    if (h->resampler == nullptr) return false;
     h->sourceChannels = codec->ch_layout.nb_channels;
     h->sourceRate = codec->sample_rate;
     h->sourceFormat = codec->sample_fmt;

@@ -1,35 +1,23 @@
-// sound: sample-rate conversion of decoded sounds over libswresample; plain
-// computation, no files and no device.
+// sound: sample-rate conversion of decoded sounds over libswresample (set up
+// by resampler.cpp); plain computation, no files and no device.
 #include "runtime/sound/rate_converter.h"
-
-extern "C" {
-#include <libswresample/swresample.h>  // Required for: the resampler
-}
 
 #include <algorithm>  // Required for: std::min
 #include <memory>     // Required for: std::make_shared
 
-namespace {
+#include "runtime/sound/resampler.h"
 
-struct ResamplerFreer {
-    void operator()(SwrContext* p) const { swr_free(&p); }
-};
-using Resampler = std::unique_ptr<SwrContext, ResamplerFreer>;
+namespace {
 
 // Input frames handed to the resampler at a time: its own buffers stay small.
 constexpr uint32_t kBlockFrames = 16384;
 // Room for what the filter holds while it works, beyond the slot's limit.
 constexpr uint64_t kSlackBytes = 1u << 20;
 
-Resampler makeResampler(uint32_t channels, uint32_t from, uint32_t to) {
+Resampler interleavedResampler(uint32_t channels, uint32_t from, uint32_t to) {
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, static_cast<int>(channels));
-    SwrContext* raw = nullptr;
-    const int made = swr_alloc_set_opts2(&raw, &layout, AV_SAMPLE_FMT_S16, static_cast<int>(to), &layout,
-                                         AV_SAMPLE_FMT_S16, static_cast<int>(from), 0, nullptr);
-    Resampler resampler(raw);
-    if (made < 0 || swr_init(resampler.get()) < 0) return nullptr;
-    return resampler;
+    return makeResampler(layout, static_cast<int>(to), layout, AV_SAMPLE_FMT_S16, static_cast<int>(from));
 }
 
 }  // namespace
@@ -45,7 +33,7 @@ std::shared_ptr<PcmSound> convertRate(std::shared_ptr<PcmSound> sound, uint32_t 
     if (rate == 0 || sound->rate == 0 || (channels != 1 && channels != 2)) return nullptr;
     const uint64_t expected = framesAtRate(sound->frames(), sound->rate, rate);
     if (expected * channels * sizeof(int16_t) > kMaxSoundBytes) return nullptr;
-    Resampler resampler = makeResampler(channels, sound->rate, rate);
+    Resampler resampler = interleavedResampler(channels, sound->rate, rate);
     if (resampler == nullptr) return nullptr;
 
     auto out = std::make_shared<PcmSound>();

@@ -1,6 +1,7 @@
 // sound: converting a sound to the mixer's sample rate with a band-limited
-// filter (libswresample), so that the mixer plays it frame for frame without
-// folding what lies above half the new rate back into the audible range.
+// filter (libswresample's SoX engine, resampler.h), so that the mixer plays
+// it frame for frame; images and what lies above half the new rate stay more
+// than 110 dB under the tone they come from.
 #pragma once
 
 #include <cstdint>  // Required for: fixed-width fields

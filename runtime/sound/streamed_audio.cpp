@@ -209,8 +209,8 @@ int32_t StreamedAudio::lengthMs() const {
 }
 
 bool StreamedAudio::ended() const {
-    CheckedLock guard(shared->lock);
     const Shared& s = *shared;
+    CheckedLock guard(s.lock);
     if (s.looping) return s.sourceEnded && s.keptFrames() == 0;
     return s.sourceEnded && s.position >= s.keptFrames() && s.aheadCount == 0;
 }

@@ -201,10 +201,11 @@ TEST_F(SoundSlots, EveryRateFrom100HzLoadsAndKeepsItsLength) {
 }
 
 TEST_F(SoundSlots, LoadsFromAMemoryFile) {
-    MemoryBlock block = registerMemoryBlock(constantWave(2, 44100, 300, 50));
+    MemoryBlock block = registerMemoryBlock(constantWave(2, 44100, 300, 4410));
     ASSERT_EQ(loadSound(RtString(memoryFileName(block).c_str()), 8, 1), 1);
     EXPECT_EQ(playSound(8, 0, 1), 8 * 256);
-    EXPECT_EQ(pull(1)[1], 300);
+    // Its level away from the edges, where the converter's filter rings.
+    EXPECT_EQ(pull(1000)[2 * 500 + 1], 300);
 }
 
 TEST_F(SoundSlots, WithoutADeviceEveryLoadFails) {

@@ -82,4 +82,16 @@ inline double thdPlusNoiseDb(const std::vector<double>& x, double hz, uint32_t r
     return decibels(std::sqrt(residual / static_cast<double>(x.size())) / toneRms);
 }
 
+// A tone whose conversion to 22050 Hz may leave a false copy of it: upward
+// an image mirrored about the source's half rate, downward a tone above
+// 11025 Hz folded back about the output's.
+struct FalseCopy {
+    uint32_t rate;
+    double tone, copy;
+};
+constexpr FalseCopy kFalseCopies[] = {
+    {8000, 3600, 4400},    {11025, 5000, 6025},   {16000, 7000, 9000},  {32000, 12000, 10050},
+    {44100, 12000, 10050}, {48000, 12000, 10050}, {96000, 30000, 7950},
+};
+
 }  // namespace tone_analysis
