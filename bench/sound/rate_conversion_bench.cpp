@@ -3,7 +3,11 @@
 // for each source rate, the false copy a tone leaves (an image above the
 // source's half rate, or a tone above the output's half rate folded back
 // below it) in dB under the tone, and THD+N of a 1 kHz tone. Then the time
-// loadSound takes for a 10 s 16-bit stereo file at each rate.
+// loadSound takes for a 10 s 16-bit stereo file at each rate. On a busy
+// machine that time swings tenfold with the cost of the fresh pages each load
+// takes; GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4294967295:
+// glibc.malloc.trim_threshold=4294967295 (one word) keeps the heap's pages
+// and leaves the load's own work.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
