@@ -31,34 +31,6 @@ uint16_t payloadU16(const NetMessage& message) {
 
 int64_t millisNow() { return static_cast<int64_t>(platform::monotonicNanos() / 1000000); }
 
-// The next id from nextPlayerId on that no player holds and that is not in
-// quarantine, wrapping round to the first: the ids of players who left come
-// back only after all others. 0 when every id is held.
-uint16_t takeFreeId(NetSession& session)
-    KRV_REQUIRES(session.mutex) {
-    constexpr std::size_t kIds = kPlayerIdLastAssigned + 1;
-    std::vector<bool> held(kIds, false);
-    for (const HostPlayer& player : session.hostPlayers) {
-        if (player.record.id < kIds) held[player.record.id] = true;
-    }
-    const int64_t now = millisNow();
-    for (auto it = session.quarantinedIds.begin(); it != session.quarantinedIds.end();) {
-        if (it->second <= now) {
-            it = session.quarantinedIds.erase(it);
-            continue;
-        }
-        held[it->first] = true;
-        ++it;
-    }
-    for (std::size_t tries = kPlayerIdFirst; tries < kIds; ++tries) {
-        uint16_t id = session.nextPlayerId;
-        if (id < kPlayerIdFirst || id > kPlayerIdLastAssigned) id = kPlayerIdFirst;
-        session.nextPlayerId = id == kPlayerIdLastAssigned ? kPlayerIdFirst : static_cast<uint16_t>(id + 1);
-        if (!held[id]) return id;
-    }
-    return 0;
-}
-
 // False when the connection registers more players than it may hold.
 bool registerClientPlayer(NetSession& session, int32_t connection, const NetMessage& message, NetOutbox& outbox)
     KRV_REQUIRES(session.mutex) {
@@ -66,7 +38,7 @@ bool registerClientPlayer(NetSession& session, int32_t connection, const NetMess
     HostPlayer player;
     if (!parseRegistration(message.payload.data(), message.payload.size(), player.record)) return true;
     if (hostPlayersOf(session, connection) >= kNetPlayersPerConnection) return false;
-    uint16_t id = takeFreeId(session);
+    const uint16_t id = session.idPool.take(session.nextPlayerId, millisNow());
     if (id == 0) return true;
     player.record.socket = static_cast<uint32_t>(connection);
     player.record.id = id;
@@ -92,7 +64,7 @@ void removeHostPlayers(NetSession& session, bool (*matches)(const HostPlayer&, i
         // Guests are not to reach another player through the id: they are
         // told, and the id waits until what they sent before can no longer come.
         if (id >= kPlayerIdFirst && id <= kPlayerIdLastAssigned) {
-            session.quarantinedIds[id] = millisNow() + session.timings.idQuarantineMs;
+            session.idPool.quarantine(id, millisNow() + session.timings.idQuarantineMs);
             if (session.leavesToTell.size() >= kPlayerIdLastAssigned) session.leavesToTell.pop_front();
             session.leavesToTell.push_back(id);
         }

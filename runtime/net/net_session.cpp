@@ -117,7 +117,7 @@ void NetSession::clearLists() {
     hostPlayers.clear();
     leftNotes.clear();
     removedPlayers.clear();
-    quarantinedIds.clear();
+    idPool.clear();
     leavesToTell.clear();
     replies.clear();
 }

@@ -8,7 +8,6 @@
 #include <cstdint>  // Required for: fixed-width fields
 #include <deque>    // Required for: std::deque
 #include <list>     // Required for: std::list
-#include <map>      // Required for: std::map
 #include <set>      // Required for: std::set
 #include <string>   // Required for: std::string
 #include <vector>   // Required for: std::vector
@@ -16,6 +15,7 @@
 #include "runtime/core/rt_string.h"
 #include "runtime/net/net_message.h"
 #include "runtime/net/outgoing_queue.h"
+#include "runtime/net/player_id_pool.h"
 #include "runtime/net/player_inbox.h"
 #include "runtime/net/runtime_mutex.h"
 #include "runtime/platform/socket.h"
@@ -29,9 +29,14 @@ constexpr uint16_t kPlayerIdLastAssigned = 0xFEFF;
 constexpr uint16_t kPlayerIdEveryone = 0xFFFF;
 constexpr int32_t kNetDefaultPort = 27910;
 constexpr int kNetClientLimit = 128;
-// Players one connection may hold on the host: with every connection full
-// the ids still last, so a newcomer always finds one.
+// Players one connection may hold on the host. With every connection full,
+// 8,192 of the 65,179 ids are held; those of players who left wait in
+// quarantine, which frees its oldest first once fewer than 1,024 ids are
+// free, and an address registers within its own bound however often it
+// reconnects: so a newcomer always finds an id, at once.
 constexpr std::size_t kNetPlayersPerConnection = 64;
+static_assert(PlayerIdPool::kFirst == kPlayerIdFirst && PlayerIdPool::kLast == kPlayerIdLastAssigned);
+static_assert(kNetClientLimit * kNetPlayersPerConnection + PlayerIdPool::kFreeReserve <= PlayerIdPool::kIds);
 // Connections one address may hold on the host, and of those how many may
 // not have registered yet: idle connections from one place cannot lock
 // everybody else out.
@@ -167,9 +172,10 @@ public:
     // the host told of), until the guest learns that a player holds the id
     // again: sends to them give 0. The host knows its table instead.
     std::set<uint16_t> removedPlayers KRV_GUARDED_BY(mutex);
-    // On the host: ids of players who left and when each may be handed out
-    // again; and the leaves the network thread still has to tell the guests.
-    std::map<uint16_t, int64_t> quarantinedIds KRV_GUARDED_BY(mutex);
+    // On the host: the ids held, free and in quarantine (those of players
+    // who left, until guests can no longer send to them); and the leaves the
+    // network thread still has to tell the guests.
+    PlayerIdPool idPool KRV_GUARDED_BY(mutex);
     std::deque<uint16_t> leavesToTell KRV_GUARDED_BY(mutex);
     uint8_t awaitedAnswer KRV_GUARDED_BY(mutex) = 0;      // the type of the answer a command waits for
     uint8_t lateRegistrations KRV_GUARDED_BY(mutex) = 0;  // see kNetLateRegistrations

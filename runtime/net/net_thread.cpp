@@ -23,6 +23,7 @@
 #include "runtime/net/net_session.h"
 #include "runtime/net/note_limiter.h"
 #include "runtime/net/reader_stall.h"
+#include "runtime/net/registration_budget.h"
 #include "runtime/net/relay_queue.h"
 #include "runtime/net/socket_table.h"
 #include "runtime/platform/clock.h"
@@ -46,7 +47,8 @@ constexpr int kReadPerRound = 256 * 1024;
 // some and owed to others) before it is read no more: enough that a
 // question behind relayed messages that wait is read and answered.
 constexpr std::size_t kHeldLimit = 64 * 1024;
-// Registrations a client may make at once, and how many more a second.
+// Registrations an address may make at once, and how many more a second,
+// over all its connections, past and present.
 constexpr double kRegistrationBurst = kNetPlayersPerConnection;
 constexpr double kRegistrationsPerSecond = 16;
 // What a client's socket keeps unsent: the rest waits in its queue, where
@@ -91,10 +93,8 @@ struct Connection {
     // Found in this pass: since when the oldest message of another that it
     // keeps waiting has waited (-1: none).
     int64_t keepsWaitingSinceMs = -1;
-    // Registrations it may make now, as of `tokensAtMs`; a question that
-    // waits for one is looked at again at `questionRetryAtMs` (-1: none).
-    double registrationTokens = kRegistrationBurst;
-    int64_t tokensAtMs = 0;
+    // When a question that waits for its address's next registration is
+    // looked at again (-1: none).
     int64_t questionRetryAtMs = -1;
     // While it keeps a sender waiting for room: since when, and what it has
     // taken since then.
@@ -385,7 +385,6 @@ private:
         }
         prepareSessionConnection(socket, session_.timings);
         sockSetUnsentLimit(socket, kClientUnsentLimit);
-        connection.tokensAtMs = connection.acceptedAtMs;
         // The host's own program is served first in every pass.
         clients_.insert(connection.own ? clients_.begin() : clients_.end(), std::move(connection));
         return true;
@@ -631,7 +630,7 @@ private:
     }
 
     // Whether a question may be handled now: its answer has room in the
-    // asker's lane, and a registration comes within the client's rate and
+    // asker's lane, and a registration comes within its address's budget and
     // not past a leave of the client that waits. Else when to look again is
     // brought forward.
     bool mayHandle(Connection& connection, const NetMessage& message, bool leaveWaits, int64_t now) {
@@ -639,17 +638,7 @@ private:
         if (!connection.out.hasAnswerRoom(kAnswerRoom)) return false;
         if (message.header.type != kNetMessageRegister) return true;
         if (leaveWaits) return false;
-        connection.registrationTokens =
-            std::min(kRegistrationBurst, connection.registrationTokens +
-                                             static_cast<double>(now - connection.tokensAtMs) * kRegistrationsPerSecond / 1000);
-        connection.tokensAtMs = now;
-        if (connection.registrationTokens >= 1) {
-            connection.registrationTokens -= 1;
-            return true;
-        }
-        const auto untilToken = static_cast<int64_t>((1 - connection.registrationTokens) * 1000 / kRegistrationsPerSecond);
-        connection.questionRetryAtMs = now + std::max<int64_t>(1, untilToken);
-        return false;
+        return registrations_.take(connection.address, now, connection.questionRetryAtMs);
     }
 
     // Tells every guest of the players who left, ahead of what is relayed to
@@ -935,6 +924,7 @@ private:
     NetOutbox outbox_;  // the answers of one message, reused
     NoteLimiter noteLimiter_;
     std::vector<std::string> notes_;  // to write once no lock is held
+    RegistrationBudget registrations_{kRegistrationBurst, kRegistrationsPerSecond};
 };
 
 }  // namespace
