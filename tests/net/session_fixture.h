@@ -46,6 +46,7 @@ public:
     }
     static void uninstall() { platform::setClockHooks({}); }
     int64_t nowMs() const { return static_cast<int64_t>(nanos_.load() / 1000000u); }
+    void advanceMs(int64_t ms) { nanos_ += static_cast<uint64_t>(ms) * 1000000u; }
 
     std::atomic<int> overrun{1};
 

@@ -95,4 +95,84 @@ TEST_F(SessionIds, AnIdTheProgramRemovedIsReachableOnceAnotherPlayerHoldsIt) {
     guest.end();
 }
 
+// One address registers as many players as it may, closes and reconnects,
+// again and again, as four addresses do at once: each address is held to
+// its budget across its connections, while a newcomer from an address of
+// its own gets an id at once, and still does once the churn has left the
+// quarantine nearly every id.
+// Whether the host gives the peer an id within `ms`; its word of leaves is
+// passed over.
+bool getsAnIdWithin(RawPeer& peer, int ms) {
+    while (peer.socket().waitReady(false, ms) == 1) {
+        const std::vector<uint8_t> head = peer.read(kNetMessageHeaderSize);
+        if (head.size() != kNetMessageHeaderSize) return false;
+        const NetMessageHeader header = parseHeader(head.data());
+        peer.read(header.length);
+        if (header.type == kNetMessageRegistered) return true;
+    }
+    return false;
+}
+
+TEST_F(SessionIds, ChurnFromOneAddressOrFourIsHeldToItsBudgetAndANewcomerGetsAnId) {
+    session.end();
+    SessionClock clock;  // registrations come back only as the test moves it
+    clock.install();
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
+    uint8_t newcomerAddress = 100;
+    auto newcomerGetsAnId = [&] {
+        RawPeer newcomer(connectFrom(newcomerAddress++, port));
+        return newcomer.registerPlayer("New") != 0;
+    };
+    // Every churning address takes the same steps at the same times.
+    auto eachWaitsForOneMore = [&](std::vector<RawPeer>& peers) {
+        for (RawPeer& peer : peers) {
+            peer.sendRegistration("Churn");
+            EXPECT_FALSE(getsAnIdWithin(peer, 50));
+        }
+        EXPECT_TRUE(newcomerGetsAnId());
+        clock.advanceMs(1000 / 16 + 1);
+        for (RawPeer& peer : peers) EXPECT_TRUE(getsAnIdWithin(peer, 2000));
+    };
+    for (const uint8_t churners : {1, 4}) {
+        SCOPED_TRACE(static_cast<int>(churners));
+        // The whole burst, then a registration past it waits for the budget
+        // to grow by one, however often the address reconnects.
+        for (uint8_t address = 2; address < 2 + churners; ++address) {
+            RawPeer first(connectFrom(address, port));
+            for (std::size_t p = 0; p < kNetPlayersPerConnection; ++p) ASSERT_NE(first.registerPlayer("Churn"), 0) << p;
+        }
+        for (int again = 0; again < 3; ++again) {
+            std::vector<RawPeer> next;
+            for (uint8_t address = 2; address < 2 + churners; ++address) next.emplace_back(connectFrom(address, port));
+            eachWaitsForOneMore(next);
+        }
+        // A second later the budget of each has grown by 16, no more.
+        clock.advanceMs(1000);
+        std::vector<RawPeer> later;
+        for (uint8_t address = 2; address < 2 + churners; ++address) {
+            later.emplace_back(connectFrom(address, port));
+            for (int p = 0; p < 16; ++p) ASSERT_NE(later.back().registerPlayer("Churn"), 0) << p;
+        }
+        eachWaitsForOneMore(later);
+        later.clear();
+        clock.advanceMs(10000);  // every budget whole again
+    }
+    // The churn's ids wait in quarantine; say it has taken all but the reserve.
+    {
+        RuntimeLock lock(session.mutex);
+        while (session.idPool.freeCount() > PlayerIdPool::kFreeReserve) {
+            session.idPool.quarantine(session.idPool.take(session.nextPlayerId, clock.nowMs()), clock.nowMs() + 60000);
+        }
+    }
+    for (int i = 0; i < 2 * static_cast<int>(PlayerIdPool::kFreeReserve); i += 64) {
+        RawPeer client(connectFrom(static_cast<uint8_t>(2 + i / 64 % 4), port));
+        for (int p = 0; p < 64; ++p) ASSERT_NE(client.registerPlayer("Late"), 0) << i + p;
+        EXPECT_TRUE(newcomerGetsAnId());
+        clock.advanceMs(10000);
+    }
+    session.end();
+    SessionClock::uninstall();
+}
+
 }  // namespace
