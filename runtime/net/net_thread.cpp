@@ -19,6 +19,7 @@
 #include <vector>     // Required for: std::vector
 
 #include "runtime/files/error_log.h"
+#include "runtime/net/accept_backoff.h"
 #include "runtime/net/net_host.h"
 #include "runtime/net/net_session.h"
 #include "runtime/net/note_limiter.h"
@@ -127,7 +128,7 @@ struct Connection {
 enum class Pumped { Open, Closed };
 
 // Kinds of log notes, for their rate limit.
-enum NoteKind : int { kNoteInboxFull, kNoteReadsAgain, kNoteGuestDropped };
+enum NoteKind : int { kNoteInboxFull, kNoteReadsAgain, kNoteGuestDropped, kNoteNoRoomToAccept };
 
 // Reads what is waiting into the connection's reader, at most `limit` bytes
 // (negative: all). Closed for an end, an error or a stream that broke the
@@ -364,16 +365,18 @@ private:
     // Takes what the listener holds, a few at a time: a burst of connections
     // must not fill its short queue, where a guest's would wait a second.
     void acceptClients() {
-        if (!accepting()) return;
+        if (!accepting() || !acceptBackoff_.mayAccept(millisNow())) return;
         int accepted = 0;
         while (accepted < kAcceptsPerRound && acceptClient()) ++accepted;
     }
 
-    // False when none was pending.
+    // False when none was pending, or none can be taken now.
     bool acceptClient() {
         SocketAddress peer;
-        int32_t socket = tcpAccept(listenSocket_, &peer);
-        if (socket < 0) return false;
+        int32_t error = 0;
+        int32_t socket = tcpAccept(listenSocket_, &peer, &error);
+        if (socket < 0) return acceptFailed(error);
+        endAcceptFailures();
         Connection connection;
         connection.socket = socket;
         connection.address = sockAddressIp(peer);
@@ -388,6 +391,27 @@ private:
         // The host's own program is served first in every pass.
         clients_.insert(connection.own ? clients_.begin() : clients_.end(), std::move(connection));
         return true;
+    }
+
+    // Whether to try the next pending connection after a failed accept: yes
+    // for one that went before it was taken. With none left, the run ends;
+    // out of descriptors or memory, the listener is left alone a while.
+    bool acceptFailed(int32_t error) {
+        if (error == kSockErrorConnectionAborted) return true;
+        if (error == kSockErrorWouldBlock) {
+            endAcceptFailures();
+        } else {
+            acceptBackoff_.failed(millisNow(), error);
+        }
+        return false;
+    }
+
+    void endAcceptFailures() {
+        const int64_t lastedMs = acceptBackoff_.ended(millisNow());
+        if (lastedMs < 0) return;
+        const std::string seconds = std::to_string(lastedMs / 1000) + "." + std::to_string(lastedMs % 1000 / 100);
+        note({0, kNoteNoRoomToAccept}, "Session: for " + seconds + " s the system had no room for a new connection (error " +
+                                           std::to_string(acceptBackoff_.error()) + "); new connections waited");
     }
 
     // Whether a connection from `address` may join the table, after pushing
@@ -861,10 +885,10 @@ private:
         std::vector<SockWait> waits;
         // Messages that wait for a player's room are taken before more are read.
         waits.push_back({server_.socket, server_.mayRead(), serverWaitMs >= 0, false, false});
-        const bool listening = listenSocket_ >= 0 && accepting();
+        const int64_t now = millisNow();
+        const bool listening = listenSocket_ >= 0 && accepting() && acceptBackoff_.mayAccept(now);
         if (listening) waits.push_back({listenSocket_, true, false, false, false});
         int timeoutMs = serverWaitMs;
-        const int64_t now = millisNow();
         auto lookBy = [&](int64_t at) {
             const int left = static_cast<int>(std::max<int64_t>(0, at - now));
             timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
@@ -872,6 +896,7 @@ private:
         // Peers are looked at for silence twice a second.
         if (listenSocket_ < 0) lookBy(now + kSilenceLookMs);
         if (noteLimiter_.nextDueMs() >= 0) lookBy(noteLimiter_.nextDueMs());
+        if (acceptBackoff_.retryAtMs() >= 0) lookBy(acceptBackoff_.retryAtMs());
         if (retryAtOnce_) timeoutMs = 0;
         if (!server_.held.empty() && serverRetryAtMs_ >= 0) lookBy(serverRetryAtMs_);
         for (const Connection& connection : clients_) {
@@ -894,6 +919,7 @@ private:
     }
 
     void finish() {
+        endAcceptFailures();
         for (const Connection& connection : clients_) sockClose(connection.socket);
         clients_.clear();
         writeNotes();
@@ -925,6 +951,7 @@ private:
     NoteLimiter noteLimiter_;
     std::vector<std::string> notes_;  // to write once no lock is held
     RegistrationBudget registrations_{kRegistrationBurst, kRegistrationsPerSecond};
+    AcceptBackoff acceptBackoff_;
 };
 
 }  // namespace

@@ -143,7 +143,8 @@ int32_t tcpListen(uint16_t port) {
     return adoptNew(std::move(socket), error, false);
 }
 
-int32_t tcpAccept(int32_t listening, SocketAddress* peer) {
+int32_t tcpAccept(int32_t listening, SocketAddress* peer, int32_t* error) {
+    if (error != nullptr) *error = 0;
     SocketEntry* entry = usedEntry(listening);
     if (entry == nullptr) return -1;
     if (entry->udp != 0) {
@@ -151,10 +152,11 @@ int32_t tcpAccept(int32_t listening, SocketAddress* peer) {
         return -1;
     }
     platform::SocketPeer from;
-    int error = 0;
-    platform::Socket accepted = entry->socket.accept(&from, error);
-    int32_t number = adoptNew(std::move(accepted), error, false);
+    int failure = 0;
+    platform::Socket accepted = entry->socket.accept(&from, failure);
+    int32_t number = adoptNew(std::move(accepted), failure, false);
     if (number >= 0 && peer != nullptr) *peer = {from.ip, from.port};
+    if (number < 0 && error != nullptr) *error = failure != 0 ? failure : kSockErrorNoFreeEntry;
     return number;
 }
 

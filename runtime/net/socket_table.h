@@ -15,6 +15,7 @@ constexpr int32_t kSockErrorNoFreeEntry = 8;
 constexpr int32_t kSockErrorWouldBlock = platform::kSocketWouldBlock;
 constexpr int32_t kSockErrorReset = platform::kSocketConnectionReset;
 constexpr int32_t kSockErrorTimedOut = platform::kSocketTimedOut;
+constexpr int32_t kSockErrorConnectionAborted = platform::kSocketConnectionAborted;
 constexpr int32_t kSockRecvWouldBlock = -2;
 // How long a connect waits for the other side before it gives up.
 constexpr int kSockConnectTimeoutMs = 20000;
@@ -48,8 +49,9 @@ int32_t sockSetNoDelay(int32_t socket);
 int32_t tcpListen(uint16_t port);
 // One pending connection of a listening entry; the peer into `peer` when
 // given. -1 with last error 10035 when none is pending; -1 with last error
-// 0 for a UDP entry.
-int32_t tcpAccept(int32_t listening, SocketAddress* peer);
+// 0 for a UDP entry. `error`, when given, gets this call's error (0 for
+// none), which another thread cannot overwrite as it can the last error.
+int32_t tcpAccept(int32_t listening, SocketAddress* peer, int32_t* error = nullptr);
 // A TCP connection to the address, waiting at most `timeoutMs` for it.
 int32_t tcpConnect(SocketAddress address, int timeoutMs = kSockConnectTimeoutMs);
 // A UDP socket bound to the port (host order); port 0 leaves it unbound.

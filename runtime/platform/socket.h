@@ -14,6 +14,7 @@
 namespace platform {
 
 constexpr int kSocketWouldBlock = 10035;
+constexpr int kSocketConnectionAborted = 10053;
 constexpr int kSocketConnectionReset = 10054;
 constexpr int kSocketTimedOut = 10060;
 constexpr int kSocketHostNotFound = 11001;
