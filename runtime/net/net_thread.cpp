@@ -126,22 +126,31 @@ struct Connection {
 };
 
 enum class Pumped { Open, Closed };
+// How a connection's stream ended: the peer closed or reset it, a receive
+// failed (a peer gone silent times out so), or the stream broke the framing.
+enum class StreamEnd { None, Closed, Failed, Broken };
 
 // Kinds of log notes, for their rate limit.
 enum NoteKind : int { kNoteInboxFull, kNoteReadsAgain, kNoteGuestDropped, kNoteNoRoomToAccept };
 
 // Reads what is waiting into the connection's reader, at most `limit` bytes
 // (negative: all). Closed for an end, an error or a stream that broke the
-// framing.
-Pumped pump(Connection& connection, std::vector<uint8_t>& buffer, std::vector<NetMessage>& complete, int limit) {
-    for (int read = 0; limit < 0 || read < limit;) {
+// framing, which goes into `end` when given.
+Pumped pump(Connection& connection, std::vector<uint8_t>& buffer, std::vector<NetMessage>& complete, int limit,
+            StreamEnd* end = nullptr) {
+    StreamEnd ended = StreamEnd::None;
+    for (int read = 0; ended == StreamEnd::None && (limit < 0 || read < limit);) {
         int32_t count = sockRecv(connection.socket, buffer.data(), static_cast<int32_t>(buffer.size()), 0);
         if (count == kSockRecvWouldBlock) return Pumped::Open;
-        if (count <= 0) return Pumped::Closed;
-        if (!connection.reader.feed(buffer.data(), static_cast<std::size_t>(count), complete)) return Pumped::Closed;
+        if (count <= 0) {
+            ended = count == 0 ? StreamEnd::Closed : StreamEnd::Failed;
+        } else if (!connection.reader.feed(buffer.data(), static_cast<std::size_t>(count), complete)) {
+            ended = StreamEnd::Broken;
+        }
         read += count;
     }
-    return Pumped::Open;
+    if (end != nullptr) *end = ended;
+    return ended == StreamEnd::None ? Pumped::Open : Pumped::Closed;
 }
 
 std::string addressText(uint32_t address) {
@@ -170,7 +179,8 @@ public:
             if (!queueRegistrations()) break;
             int serverWaitMs = -1;
             if (!session_.flushConnection(serverWaitMs)) {
-                appendErrorLog("Session: the host took nothing for too long or could not be written to; the session ended");
+                readServer();  // what came last may say why
+                sayWhyTheSessionEnded();
                 break;
             }
             bool relayed = false;
@@ -181,9 +191,12 @@ public:
             }
             // What the host relays to its own players is on its connection
             // already: read it now rather than after another wait.
-            if ((server_.readable || relayed || !server_.held.empty()) && !readServer()) break;
+            if ((server_.readable || relayed || !server_.held.empty()) && !readServer()) {
+                sayWhyTheSessionEnded();
+                break;
+            }
             if (listenSocket_ < 0 && silent(server_)) {
-                appendErrorLog("Session: the host answered nothing for too long; the session ended");
+                sayWhyTheSessionEnded();
                 break;
             }
             writeNotes();
@@ -212,13 +225,30 @@ private:
         return true;
     }
 
+    // The one line that says why the session ended when the program did not
+    // end it: what the host said of it, else how its stream ended.
+    void sayWhyTheSessionEnded() {
+        const char* why = hostSaid_ != nullptr                ? hostSaid_
+                          : serverEnd_ == StreamEnd::Closed ? "the host closed the connection"
+                          : serverEnd_ == StreamEnd::Broken ? "the host sent what no session sends"
+                                                            : "the host went silent";
+        appendErrorLog(("Session: " + std::string(why) + "; the session ended").c_str());
+    }
+
+    // The host's word of why the session ends, kept for the log until the
+    // connection closes: what it still sends before is taken.
+    void noteHostSaid(uint8_t type) {
+        if (type == kNetNoteSessionEnds) hostSaid_ = "the host program ended the session";
+        if (type == kNetNoteGuestDropped) hostSaid_ = "the host dropped this guest";
+    }
+
     // Messages from the host, read while none waits for a player's room.
     // False when the host closed the connection.
     bool readServer() {
         Pumped state = Pumped::Open;
         if (server_.mayRead()) {
             std::vector<NetMessage> messages;
-            state = pump(server_, buffer_, messages, server_.readLimit(kReadPerRound));
+            state = pump(server_, buffer_, messages, server_.readLimit(kReadPerRound), &serverEnd_);
             for (NetMessage& message : messages) server_.hold(std::move(message));
         }
         server_.heldBytes = takeFromHost(server_.held, serverRetryAtMs_);
@@ -296,6 +326,7 @@ private:
             noteLeave(header.from);
             return false;
         }
+        if (header.from == kNetNoteSender) noteHostSaid(header.type);
         if (header.from != 0) return false;
         if (header.type == kNetMessageRegistered && assigned) {
             for (PlayerNode& player : session_.localPlayers) {
@@ -866,6 +897,7 @@ private:
     void dropClient(int32_t socket) {
         for (auto it = clients_.begin(); it != clients_.end(); ++it) {
             if (it->socket != socket) continue;
+            tellGuest(*it, kNetNoteGuestDropped);
             clients_.erase(it);
             {
                 RuntimeLock lock(session_.mutex);
@@ -918,8 +950,20 @@ private:
         return listening && waits[1].readable;
     }
 
+    // Tells a guest why its session ends, ahead of what waits for it, as far
+    // as its socket takes it now: its connection closes next.
+    static void tellGuest(Connection& connection, uint8_t note) {
+        if (connection.own) return;
+        NetMessageHeader header;
+        header.type = note;
+        header.from = kNetNoteSender;
+        connection.out.appendAnswer(frameMessage(header, nullptr, 0));
+        connection.out.writeTo(connection.socket);
+    }
+
     void finish() {
         endAcceptFailures();
+        for (Connection& connection : clients_) tellGuest(connection, kNetNoteSessionEnds);
         for (const Connection& connection : clients_) sockClose(connection.socket);
         clients_.clear();
         writeNotes();
@@ -946,6 +990,8 @@ private:
     bool retryAtOnce_ = false;  // a waiting sender may have room now
     bool passCut_ = false;      // a sender had more to relay than a pass takes
     int64_t serverRetryAtMs_ = -1;  // when a message from the host waiting for a player goes anyway
+    StreamEnd serverEnd_ = StreamEnd::None;  // how the connection to the host ended
+    const char* hostSaid_ = nullptr;         // why the host said the session ends, if it did
     std::vector<uint8_t> buffer_;
     NetOutbox outbox_;  // the answers of one message, reused
     NoteLimiter noteLimiter_;

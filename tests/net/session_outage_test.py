@@ -70,6 +70,13 @@ class Peer:
         self.process.stdin.write(line + "\n")
         self.process.stdin.flush()
 
+    def log(self):
+        path = os.path.join(self.logs, "ErrorLog.txt")
+        if not os.path.exists(path):
+            return ""
+        with open(path, errors="replace") as log:
+            return log.read()
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -135,6 +142,9 @@ def scenario():
         print("host noticed the vanished guest after %.1f s" % (time.monotonic() - start))
         vanishing.expect("ended", NOTICE_PATIENCE_S)
         print("the vanished guest noticed its host gone after %.1f s" % (time.monotonic() - start))
+        why = "Session: the host went silent; the session ended"
+        if why not in vanishing.log():
+            failures.append("the vanished guest's log does not say %r" % why)
 
         # 2. An outage under traffic.
         host.tell("go")
@@ -180,11 +190,8 @@ def scenario():
 
 def show_logs(peers):
     for peer in peers:
-        path = os.path.join(peer.logs, "ErrorLog.txt")
-        if os.path.exists(path):
-            with open(path, errors="replace") as log:
-                for line in log:
-                    print("%s log: %s" % (peer.process.args[5], line.rstrip()))
+        for line in peer.log().splitlines():
+            print("%s log: %s" % (peer.process.args[5], line.rstrip()))
 
 
 def main():
