@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +13,11 @@
 #include <string>
 #include <thread>
 
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +36,8 @@ enum class Ending { Close, Reset, Stall };
 struct Script {
     std::vector<std::string> pieces;
     Ending ending = Ending::Close;
-    std::function<void()> beforeEachPiece = [] {};
+    // Runs before each piece, given the server's end of the connection.
+    std::function<void(const platform::Socket&)> beforeEachPiece = [](const platform::Socket&) {};
 };
 
 // Accepts one connection, reads the request (unless it is to reset), sends
@@ -61,7 +68,7 @@ private:
         platform::Socket client = listener_.accept(nullptr, error);
         if (script_.ending != Ending::Reset) readRequest(client);
         for (const std::string& piece : script_.pieces) {
-            script_.beforeEachPiece();
+            script_.beforeEachPiece(client);
             if (client.send(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()).count < 0) break;
             ++sent_;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -130,8 +137,52 @@ TEST(HttpGet, ResponsesToTheStringForm) {
     }
 }
 
+// The descriptor of this process's socket bound to `local` and connected to
+// `remote`; -1 when there is none.
+int descriptorConnecting(const sockaddr_in& local, const sockaddr_in& remote) {
+    auto same = [](const sockaddr_in& a, const sockaddr_in& b) {
+        return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
+    };
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ignored)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        sockaddr_in bound{};
+        sockaddr_in peer{};
+        socklen_t size = sizeof bound;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0 || size != sizeof bound) continue;
+        size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || size != sizeof peer) continue;
+        if (same(bound, local) && same(peer, remote)) return fd;
+    }
+    return -1;
+}
+
+// Waits until the client of `connection`, a socket of this process, has read
+// everything sent on it: all of it acknowledged, and none of it waiting
+// unread. A client that went away has read all it will.
+void waitUntilClientRead(const platform::Socket& connection) {
+    sockaddr_in server{};
+    sockaddr_in client{};
+    socklen_t size = sizeof server;
+    if (getsockname(connection.descriptor(), reinterpret_cast<sockaddr*>(&server), &size) != 0) return;
+    size = sizeof client;
+    if (getpeername(connection.descriptor(), reinterpret_cast<sockaddr*>(&client), &size) != 0) return;
+    for (int look = 0; look < 20000; ++look) {
+        int unacknowledged = 0;
+        int unread = 0;
+        const int fd = descriptorConnecting(client, server);
+        if (fd < 0 || ioctl(connection.descriptor(), SIOCOUTQ, &unacknowledged) != 0 ||
+            ioctl(fd, FIONREAD, &unread) != 0 || (unacknowledged == 0 && unread == 0)) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 // The platform clock for the scope, moved on only by the server: each piece
-// it sends comes a second after the one before.
+// it sends comes a second after the one before, once the client has read
+// the one before, so that a client the machine leaves waiting sees no
+// longer pauses than one that keeps up.
 class ServerPacedClock {
 public:
     ServerPacedClock() {
@@ -145,7 +196,10 @@ public:
     Script piecesPerSecond(int count, std::size_t size) {
         Script script{{"HTTP/1.0 200 OK\r\n\r\n"}};
         script.pieces.insert(script.pieces.end(), static_cast<std::size_t>(count), std::string(size, 'x'));
-        script.beforeEachPiece = [this] { nanos_ += 1000000000; };
+        script.beforeEachPiece = [this](const platform::Socket& client) {
+            waitUntilClientRead(client);
+            nanos_ += 1000000000;
+        };
         return script;
     }
 
