@@ -1,9 +1,9 @@
 // What clients send the host, from arbitrary bytes: each piece goes to one of
 // three connections (the piece's first byte picks which and how long it is).
 // Whatever comes, no connection holds more players than it may, no two
-// players share an id, every id is one the host hands out, a player message
-// goes only to players the host holds, and a connection that floods is
-// forgotten with all its players.
+// players share an id, every id is one the host hands out and counts as
+// held, a player message goes only to players the host holds, and a
+// connection that floods is forgotten with all its players.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const HostPlayer& player : session.hostPlayers) {
         const uint16_t id = player.record.id;
         if (id < kPlayerIdFirst || id > kPlayerIdLastAssigned || !ids.insert(id).second) abort();
+        if (session.idPool.isFree(id) || session.idPool.isQuarantined(id)) abort();
         if (++held[player.connection] > kNetPlayersPerConnection) abort();
     }
     return 0;

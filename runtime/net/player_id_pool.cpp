@@ -6,12 +6,17 @@
 PlayerIdPool::PlayerIdPool() { clear(); }
 
 void PlayerIdPool::clear() {
-    states_.fill(kHeld);
-    freeBits_.fill(0);
+    // Word by word: a session is made often in tests and fuzzing.
+    states_.fill(kFree);
+    freeBits_.fill(~uint64_t{0});
     wordsWithFree_.fill(0);
-    free_ = 0;
+    for (std::size_t word = 0; word < kWords; ++word) wordsWithFree_[word / 64] |= uint64_t{1} << (word % 64);
+    for (uint16_t id = 0; id < kFirst; ++id) {
+        states_[id] = kHeld;
+        setFree(id, false);
+    }
+    free_ = kIds;
     quarantined_.clear();
-    for (std::size_t id = kFirst; id <= kLast; ++id) release(static_cast<uint16_t>(id));
 }
 
 bool PlayerIdPool::isFree(uint16_t id) const { return id < kSlots && states_[id] == kFree; }
