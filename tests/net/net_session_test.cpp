@@ -338,22 +338,7 @@ protected:
         releaseSocketLayer();
         useTestTimings(session);
         clock.install();
-        int error = 0;
-        platform::Socket listener = platform::tcpListenAny(0, error);
-        ASSERT_TRUE(listener.valid());
-        std::thread joining([&] {
-            session.join("127.0.0.1", sockAddressPort({0, listener.localPort()}));
-            player = session.registerPlayer("P", 1);
-        });
-        if (listener.waitReady(false, 5000) == 1) host = RawPeer(listener.accept(nullptr, error));
-        host.playHost();
-        host.readFrame();  // the query player's registration
-        host.sendBytes({2, 0, 0, 101, 0, 0, 0});
-        host.readFrame();  // hello
-        host.sendBytes({0x68, 2, 0, 101, 0, 0, 0, 1, 0});
-        host.readFrame();  // P's registration
-        host.sendBytes({2, 0, 0, 102, 0, 0, 0});
-        joining.join();
+        player = joinPlayedHost(session, host);
         ASSERT_EQ(player, 102);
     }
     void TearDown() override {

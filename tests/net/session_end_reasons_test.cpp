@@ -2,8 +2,6 @@
 // log, in one line: the host closed the connection, ended the session,
 // dropped the guest, or sent what no session sends. (A host gone silent is
 // the outage test's, which can cut a link.)
-#include <thread>
-
 #include "tests/net/session_fixture.h"
 
 namespace {
@@ -40,28 +38,10 @@ TEST(SessionEndReasons, AGuestLogsWhatItsHostSaidOrHowItsStreamEnded) {
         SCOPED_TRACE(c.what);
         releaseSocketLayer();
         LogFolder log;
-        int error = 0;
-        platform::Socket listener = platform::tcpListenAny(0, error);
-        ASSERT_TRUE(listener.valid());
         NetSession session;
         useTestTimings(session);
-        uint16_t player = 0;
-        std::thread joining([&] {
-            if (session.join("127.0.0.1", sockAddressPort({0, listener.localPort()})) == 1) {
-                player = session.registerPlayer("P", 1);
-            }
-        });
         RawPeer host;
-        if (listener.waitReady(false, 5000) == 1) host = RawPeer(listener.accept(nullptr, error));
-        host.playHost();
-        host.readFrame();  // the query player's registration
-        host.sendBytes({2, 0, 0, 101, 0, 0, 0});
-        host.readFrame();  // hello
-        host.sendBytes({0x68, 2, 0, 101, 0, 0, 0, 1, 0});
-        host.readFrame();  // P's registration
-        host.sendBytes({2, 0, 0, 102, 0, 0, 0});
-        joining.join();
-        ASSERT_EQ(player, 102);
+        ASSERT_EQ(joinPlayedHost(session, host), 102);
 
         if (!c.last.empty()) host.sendBytes(c.last);
         host.socket().close();

@@ -156,6 +156,31 @@ private:
     bool playsHost_ = false;
 };
 
+// Joins `session` to a host that `host` plays, which answers the join and
+// gives the session's query player 101 and its player "P" 102: P's id, 0
+// when the join failed.
+inline uint16_t joinPlayedHost(NetSession& session, RawPeer& host) {
+    int error = 0;
+    platform::Socket listener = platform::tcpListenAny(0, error);
+    if (!listener.valid()) return 0;
+    uint16_t player = 0;
+    std::thread joining([&] {
+        if (session.join("127.0.0.1", sockAddressPort({0, listener.localPort()})) == 1) {
+            player = session.registerPlayer("P", 1);
+        }
+    });
+    if (listener.waitReady(false, 5000) == 1) host = RawPeer(listener.accept(nullptr, error));
+    host.playHost();
+    host.readFrame();  // the query player's registration
+    host.sendBytes({2, 0, 0, 101, 0, 0, 0});
+    host.readFrame();  // hello
+    host.sendBytes({0x68, 2, 0, 101, 0, 0, 0, 1, 0});
+    host.readFrame();  // P's registration
+    host.sendBytes({2, 0, 0, 102, 0, 0, 0});
+    joining.join();
+    return player;
+}
+
 // Drops every reference of the socket layer, which closes every entry.
 inline void releaseSocketLayer() {
     while (sockReferenceCount() > 1) sockShutdown();
