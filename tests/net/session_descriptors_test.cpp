@@ -56,6 +56,9 @@ int hostOutOfDescriptors(int32_t port, int toParent, int fromParent) {
     NetSession session;
     useTestTimings(session);
     if (session.host(port) != 1) return 3;
+    // The network thread at work before the descriptors go: a sanitizer
+    // checking its first steps would need one.
+    if (session.registerPlayer("Host", 4) == 0) return 6;
     {
         DescriptorHog hog;
         const int64_t before = cpuMs();
