@@ -112,6 +112,7 @@ TEST(SessionDescriptors, AHostOutOfDescriptorsWaitsWithoutSpinningLogsOnceAndThe
     close(toParent[0]);
     // Spinning takes the whole second; waiting takes next to nothing.
     ASSERT_FALSE(spent.empty());
+    RecordProperty("cpu_ms_while_out_of_descriptors", spent);
     EXPECT_LT(std::stol(spent), kStarvedMs / 2) << "ms of processor time while out of descriptors";
     // Out of descriptors the log cannot be opened: the line comes once they are free.
     const std::string text = log.text();
