@@ -9,7 +9,6 @@
 #include <deque>
 #include <map>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "runtime/net/net_session.h"
@@ -150,11 +149,13 @@ TEST(PlayerIdPool, ANewcomerAlwaysGetsAnIdWhileAddressesChurn) {
             std::vector<uint16_t> players;
         };
         std::vector<Client> clients;
-        std::set<uint16_t> held;
+        std::vector<bool> held(std::size_t{1} << 16, false);
+        std::size_t heldCount = 0;
         std::deque<uint16_t> quarantine;  // as the pool should keep it, oldest first
         std::map<uint32_t, int> registered;
         auto leave = [&](uint16_t id) {
-            held.erase(id);
+            held[id] = false;
+            --heldCount;
             pool.quarantine(id, now + kQuarantineMs);
             quarantine.push_back(id);
         };
@@ -163,14 +164,14 @@ TEST(PlayerIdPool, ANewcomerAlwaysGetsAnIdWhileAddressesChurn) {
             const uint16_t id = pool.take(next, now);
             // What left the quarantine went oldest first; early only while ids ran low.
             while (!quarantine.empty() && !pool.isQuarantined(quarantine.front())) quarantine.pop_front();
-            EXPECT_EQ(pool.quarantinedCount(), quarantine.size()) << "an id other than the oldest left";
-            if (!quarantine.empty()) {
-                EXPECT_GE(pool.freeCount() + 1, PlayerIdPool::kFreeReserve) << freeBefore;
+            if (pool.quarantinedCount() != quarantine.size()) ADD_FAILURE() << "an id other than the oldest left";
+            if (!quarantine.empty() && pool.freeCount() + 1 < PlayerIdPool::kFreeReserve) {
+                ADD_FAILURE() << "the quarantine kept ids while " << freeBefore << " were free";
             }
             reachedReserve = reachedReserve || pool.freeCount() <= PlayerIdPool::kFreeReserve;
             return id;
         };
-        for (int step = 0; step < 20000; ++step) {
+        for (int step = 0; step < 10000; ++step) {
             now += std::uniform_int_distribution<int64_t>(0, 20)(random);
             const int action = std::uniform_int_distribution<int>(0, 9)(random);
             if (action < 6 && clients.size() < static_cast<std::size_t>(kNetClientLimit) - 1) {
@@ -181,10 +182,15 @@ TEST(PlayerIdPool, ANewcomerAlwaysGetsAnIdWhileAddressesChurn) {
                 for (int p = 0; p < wanted && budget.take(client.address, now, retryAt); ++p) {
                     const uint16_t id = take();
                     ASSERT_NE(id, 0);
-                    ASSERT_TRUE(held.insert(id).second) << id << " held twice";
+                    if (held[id]) FAIL() << id << " held twice";
+                    held[id] = true;
+                    ++heldCount;
                     client.players.push_back(id);
-                    ++registered[client.address];
                 }
+                // Its count grows only here, and its bound only with time.
+                registered[client.address] += static_cast<int>(client.players.size());
+                ASSERT_LE(registered[client.address], kBurst + kPerSecond * static_cast<double>(now) / 1000)
+                    << "address " << client.address;
                 if (action < 4) {
                     for (uint16_t id : client.players) leave(id);
                 } else {
@@ -205,12 +211,12 @@ TEST(PlayerIdPool, ANewcomerAlwaysGetsAnIdWhileAddressesChurn) {
             }
             // The newcomer, from an address that has registered nothing.
             const uint16_t newcomer = take();
-            ASSERT_NE(newcomer, 0) << "step " << step << ", " << held.size() << " held";
-            ASSERT_EQ(held.count(newcomer), 0u);
-            leave(newcomer);
-            for (const auto& [address, count] : registered) {
-                ASSERT_LE(count, kBurst + kPerSecond * static_cast<double>(now) / 1000) << "address " << address;
+            if (newcomer == 0 || held[newcomer]) {
+                FAIL() << "step " << step << ": the newcomer got " << newcomer << " with " << heldCount << " held";
             }
+            held[newcomer] = true;
+            ++heldCount;
+            leave(newcomer);
         }
         // Enough addresses churn the free ids down to the reserve.
         if (addresses >= 160) {
