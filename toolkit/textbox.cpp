@@ -132,7 +132,7 @@ void TextBox::setCaretPosition(int position) {
     for (int row = 0; row < rows; ++row) {
         if (position <= rowLength(row)) {
             caretRow = row;
-            caretColumn = position;
+            caretColumn = std::max(position, 0);  // a negative position is the text's start
             return;
         }
         position -= 1;
@@ -141,6 +141,12 @@ void TextBox::setCaretPosition(int position) {
         caretRow = rows - 1;
         caretColumn = rowLength(caretRow);
     }
+}
+
+void TextBox::keepCaretInText() {
+    const int rows = getNumberOfRows();
+    caretRow = std::clamp(caretRow, 0, std::max(rows - 1, 0));
+    caretColumn = rows == 0 ? 0 : std::clamp(caretColumn, 0, rowLength(caretRow));
 }
 
 int TextBox::getCaretPosition() {
@@ -230,6 +236,7 @@ void TextBox::mousePressed(MouseEvent& event) {
     }
     caretRow = row;
     caretColumn = getFont()->getStringIndexAt(listAt(textRows, caretRow), event.getX());
+    keepCaretInText();  // a font of the program's own may answer any index
     debugPrint(RtString(caretRow) + " " + RtString(caretColumn));
 }
 
@@ -326,6 +333,7 @@ void TextBox::keyPressed(KeyEvent& event) {
     if (value == Key::Tab && (!editable || event.isShiftPressed())) {
         return;
     }
+    keepCaretInText();  // the edits below index the row with the caret
     const int rows = getNumberOfRows();
     const int fontHeight = getFont()->getHeight();
     if (value == Key::Left) {
@@ -363,7 +371,8 @@ void TextBox::keyPressed(KeyEvent& event) {
             joinRows(caretRow, caretRow + 1);
         }
     } else if (value == Key::Tab) {
-        insertAtCaret(RtString("    ", uint32_t(4 - caretColumn % 4)));
+        static constexpr char kTabStop[] = "    ";
+        insertAtCaret(RtString(kTabStop, uint32_t(4 - caretColumn % 4)));
     } else if (event.getText().length > 0) {
         // What the key typed, in the keyboard's layout.
         debugPrint("Character : [");

@@ -54,6 +54,8 @@ private:
     int rowLength(int row);
     int rowWidth(int row);
     int caretX();
+    // Clamps the caret into the rows and its row's characters.
+    void keepCaretInText();
     // Appends row `from` to row `into` and removes row `from`; the caret goes
     // to the seam.
     void joinRows(int into, int from);

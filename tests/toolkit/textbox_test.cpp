@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/debug_capture.h"
 #include "support/event_recorder.h"
+#include "support/fixed_font.h"
 #include "support/test_widget.h"
 #include "support/text.h"
 #include "toolkit/container.h"
@@ -80,6 +82,116 @@ TEST(TextBoxTest, CaretPositionWalksTheRows) {
     }
     box.setCaretRowColumn(1, 3);
     EXPECT_EQ(box.getCaretPosition(), 3);  // the column only
+}
+
+// Whether `part` is `whole` with bytes left out (none added or changed).
+bool leavesOutOnly(const std::string& part, const std::string& whole) {
+    size_t at = 0;
+    for (char c : part) {
+        at = whole.find(c, at);
+        if (at == std::string::npos) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+std::string without(std::string text, char drop) {
+    std::erase(text, drop);
+    return text;
+}
+
+// A font of the program's own that answers any index for a press.
+class WildIndexFont : public FixedFont {
+public:
+    explicit WildIndexFont(int32_t index) : index(index) {}
+    int32_t getStringIndexAt(const RtString&, int32_t) const override { return index; }
+
+private:
+    int32_t index;
+};
+
+// The caret set out of range in every way, then every editing key: the caret
+// is inside the text after the setter and after the key, a Tab adds spaces
+// only, a typed key its own bytes, Enter a line end, and the deleting keys take
+// bytes away; nothing is read past a row (the sanitizer build checks that).
+TEST(TextBoxTest, CaretOutOfRangeNeverLeavesTheText) {
+    WidgetHarness harness;
+    DebugCapture debug;
+    const char* text = "ab\nGr\xC3\xBC\xC3\x9F" "e\nxyz";  // row 1: 5 characters in 7 bytes
+    struct Placement {
+        const char* name;
+        void (*place)(TextBox&);
+    } placements[] = {
+        {"position -63", [](TextBox& b) { b.setCaretPosition(-63); }},
+        {"position INT_MIN", [](TextBox& b) { b.setCaretPosition(INT32_MIN); }},
+        {"position past the text", [](TextBox& b) { b.setCaretPosition(1000); }},
+        {"position INT_MAX", [](TextBox& b) { b.setCaretPosition(INT32_MAX); }},
+        {"position a byte inside a letter", [](TextBox& b) { b.setCaretPosition(3 + 4); }},
+        {"column -5", [](TextBox& b) { b.setCaretRowColumn(1, -5); }},
+        {"column past the row", [](TextBox& b) { b.setCaretRowColumn(1, 7); }},
+        {"column INT_MAX", [](TextBox& b) { b.setCaretColumn(INT32_MAX); }},
+        {"row past the rows", [](TextBox& b) { b.setCaretRowColumn(40, 3); }},
+        {"row -7", [](TextBox& b) { b.setCaretRow(-7); }},
+        {"row INT_MIN", [](TextBox& b) { b.setCaretRowColumn(INT32_MIN, INT32_MIN); }},
+        {"row shortened under the caret", [](TextBox& b) { b.setCaretRowColumn(1, 5), b.setTextRow(1, "G"); }},
+    };
+    struct Press {
+        const char* name;
+        int index;
+    } presses[] = {{"press answered -9", -9}, {"press answered 99", 99}};
+    const int keys[] = {Key::Tab, 'q', Key::Enter, Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::End};
+
+    // The caret inside the rows, its column inside its row.
+    auto caretInText = [](TextBox& box) {
+        const int row = box.getCaretRow();
+        const int column = box.getCaretColumn();
+        if (row < 0 || row >= box.getNumberOfRows() || column < 0) {
+            return false;
+        }
+        box.setCaretColumn(INT32_MAX);
+        const bool inRow = column <= box.getCaretColumn();
+        box.setCaretColumn(column);
+        return inRow;
+    };
+    auto pressEach = [&](const std::string& name, auto place) {
+        for (int key : keys) {
+            WildIndexFont font(0);
+            TextBox box(text);
+            box.setFont(&font);
+            place(box, font);
+            const std::string label = name + ", key " + std::to_string(key);
+            EXPECT_TRUE(caretInText(box)) << label;
+            const std::string before = lmt::test::text(box.getText());
+            KeyEvent e = keyEvent(&box, key);
+            box.keyPressed(e);
+            EXPECT_TRUE(caretInText(box)) << label;
+            const std::string after = lmt::test::text(box.getText());
+            EXPECT_EQ(after.find('\0'), std::string::npos) << label;
+            if (key == Key::Tab) {
+                EXPECT_EQ(without(after, ' '), before) << label;
+                EXPECT_TRUE(after.size() > before.size() && after.size() <= before.size() + 4) << label;
+            } else if (key == 'q') {
+                EXPECT_EQ(without(after, 'q'), before) << label;
+            } else if (key == Key::Enter) {
+                EXPECT_EQ(without(after, '\n'), without(before, '\n')) << label;
+            } else {
+                EXPECT_TRUE(after.size() <= before.size() && leavesOutOnly(after, before)) << label;
+            }
+            box.setFont(nullptr);
+        }
+    };
+    for (const Placement& p : placements) {
+        pressEach(p.name, [&](TextBox& box, WildIndexFont&) { p.place(box); });
+    }
+    for (const Press& p : presses) {
+        pressEach(p.name, [&](TextBox& box, WildIndexFont& font) {
+            font = WildIndexFont(p.index);
+            MouseEvent press = mouseEvent(&box, MouseEvent::Pressed, 1, 3, 14);
+            box.mousePressed(press);
+        });
+    }
 }
 
 TEST(TextBoxTest, KeysMoveAndClampTheCaret) {
