@@ -13,7 +13,6 @@
 #include "toolkit/graphics.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/mouseevent.h"
-#include "toolkit/rtlist.h"
 #include "toolkit/visiblerows.h"
 
 namespace lmt {
@@ -33,17 +32,17 @@ TextBox::~TextBox() = default;
 void TextBox::setText(const RtString& text) {
     caretRow = 0;
     caretColumn = 0;
-    textRows.redim(0, 0, 0, 0);
+    textRows.clear();
     // One walk over the text, however many rows it holds.
     uint32_t start = 0;
     for (;;) {
         const void* end = std::memchr(text.data + start, '\n', text.length - start);
         if (end == nullptr) {
-            listAppend(textRows, RtString(text.data + start, text.length - start));
+            textRows.append(text.data + start, text.length - start);
             break;
         }
         const auto endAt = static_cast<uint32_t>(static_cast<const char*>(end) - text.data);
-        listAppend(textRows, RtString(text.data + start, endAt - start));
+        textRows.append(text.data + start, endAt - start);
         start = endAt + 1;
     }
     adjustSize();
@@ -52,27 +51,21 @@ void TextBox::setText(const RtString& text) {
 }
 
 RtString TextBox::getText() {
-    RtString text;
-    for (int i = 0; i < getNumberOfRows(); ++i) {
-        if (i > 0) {
-            text += "\n";
-        }
-        text += listAt(textRows, i);
-    }
-    return text;
+    return textRows.joined();
 }
 
 // A log that grows all game: the new row alone is measured.
 void TextBox::addRow(const RtString& row) {
-    listAppend(textRows, row);
+    textRows.append(row.data, row.length);
     rowsReplaced(0, rowWidth(getNumberOfRows() - 1));
     fitSize();
 }
 
 void TextBox::setTextRow(int row, const RtString& text) {
     debugPrint("V3\n");
+    row = textRows.checked(row);
     const int oldWidth = rowWidth(row);
-    listAt(textRows, row) = text;
+    textRows.replace(row, text.data, text.length);
     rowsReplaced(oldWidth, rowWidth(row));
     if (row == caretRow) {
         setCaretColumn(caretColumn);
@@ -80,15 +73,20 @@ void TextBox::setTextRow(int row, const RtString& text) {
 }
 
 int TextBox::getNumberOfRows() const {
-    return listCount(textRows);
+    return textRows.count();
+}
+
+const RtString& TextBox::rowText(int row) {
+    textRows.copyRow(row, rowCopy);
+    return rowCopy;
 }
 
 int TextBox::rowLength(int row) {
-    return characterCount(listAt(textRows, row));
+    return characterCount(rowText(row));
 }
 
 int TextBox::rowWidth(int row) {
-    return getFont()->getWidth(listAt(textRows, row));
+    return getFont()->getWidth(rowText(row));
 }
 
 // ---- Caret ----
@@ -158,7 +156,7 @@ int TextBox::caretX() {
     if (getNumberOfRows() == 0) {
         return 0;
     }
-    const RtString& row = listAt(textRows, caretRow);
+    const RtString& row = rowText(caretRow);
     return getFont()->getWidth(mid(row, 0, characterOffset(row, caretColumn)));
 }
 
@@ -211,7 +209,7 @@ void TextBox::draw(Graphics* graphics) {
     // Only the rows the clip shows: a long log costs its visible rows alone.
     const RowRange rows = visibleRows(graphics->getCurrentClipArea(), fontHeight, getNumberOfRows());
     for (int i = rows.first; i < rows.end; ++i) {
-        graphics->drawText(listAt(textRows, i), 1, fontHeight * i, 0);
+        graphics->drawText(rowText(i), 1, fontHeight * i, 0);
     }
 }
 
@@ -235,7 +233,7 @@ void TextBox::mousePressed(MouseEvent& event) {
         row = 0;
     }
     caretRow = row;
-    caretColumn = getFont()->getStringIndexAt(listAt(textRows, caretRow), event.getX());
+    caretColumn = getFont()->getStringIndexAt(rowText(caretRow), event.getX());
     keepCaretInText();  // a font of the program's own may answer any index
     debugPrint(RtString(caretRow) + " " + RtString(caretColumn));
 }
@@ -246,51 +244,48 @@ void TextBox::mouseDragged(MouseEvent& event) {
 
 void TextBox::joinRows(int into, int from) {
     const int oldWidth = std::max(rowWidth(into), rowWidth(from));
-    const auto joinAt = static_cast<int32_t>(listAt(textRows, into).length);
-    listAt(textRows, into) += listAt(textRows, from);
-    listRemoveAt(textRows, from);
+    RtString row = textRows.row(into);
+    const auto joinAt = static_cast<int32_t>(row.length);
+    row += textRows.row(from);
+    textRows.replace(into, row.data, row.length);
+    textRows.remove(from);
     rowsReplaced(oldWidth, rowWidth(into));
     // Bytes that are no UTF-8 at the seam may have become one character.
-    caretColumn = caretAtOffset(listAt(textRows, into), joinAt);
+    caretColumn = caretAtOffset(row, joinAt);
 }
 
 void TextBox::insertAtCaret(const RtString& text) {
-    RtString& row = listAt(textRows, caretRow);
     const int oldWidth = rowWidth(caretRow);
+    RtString row = textRows.row(caretRow);
     const int32_t at = characterOffset(row, caretColumn);
     row = mid(row, 0, at) + text + mid(row, at, -1);
+    textRows.replace(caretRow, row.data, row.length);
     rowsReplaced(oldWidth, rowWidth(caretRow));
     caretColumn = caretAtOffset(row, at + static_cast<int32_t>(text.length));
 }
 
 void TextBox::splitAtCaret() {
-    RtString& row = listAt(textRows, caretRow);
     const int oldWidth = rowWidth(caretRow);
+    const RtString row = textRows.row(caretRow);
     const int32_t at = characterOffset(row, caretColumn);
     const RtString tail = mid(row, at, -1);
-    row = mid(row, 0, at);
-    listInsertAt(textRows, caretRow + 1, tail);
+    textRows.replace(caretRow, row.data, uint32_t(at));
+    textRows.insert(caretRow + 1, tail.data, tail.length);
     rowsReplaced(oldWidth, std::max(rowWidth(caretRow), rowWidth(caretRow + 1)));
     caretRow += 1;
     caretColumn = 0;
 }
 
-void TextBox::deleteBeforeCaret() {
-    RtString& row = listAt(textRows, caretRow);
+// Takes the characters from column `first` to the one before `end` out of the
+// caret's row; the caret goes to where they were.
+void TextBox::cutFromCaretRow(int first, int end) {
     const int oldWidth = rowWidth(caretRow);
-    const int32_t from = characterOffset(row, caretColumn - 1);
-    row = mid(row, 0, from) + mid(row, characterOffset(row, caretColumn), -1);
+    RtString row = textRows.row(caretRow);
+    const int32_t from = characterOffset(row, first);
+    row = mid(row, 0, from) + mid(row, characterOffset(row, end), -1);
+    textRows.replace(caretRow, row.data, row.length);
     rowsReplaced(oldWidth, rowWidth(caretRow));
     caretColumn = caretAtOffset(row, from);
-}
-
-void TextBox::deleteAfterCaret() {
-    RtString& row = listAt(textRows, caretRow);
-    const int oldWidth = rowWidth(caretRow);
-    const int32_t at = characterOffset(row, caretColumn);
-    row = mid(row, 0, at) + mid(row, characterOffset(row, caretColumn + 1), -1);
-    rowsReplaced(oldWidth, rowWidth(caretRow));
-    caretColumn = caretAtOffset(row, at);
 }
 
 void TextBox::moveLeft() {
@@ -359,14 +354,14 @@ void TextBox::keyPressed(KeyEvent& event) {
         splitAtCaret();
     } else if (value == Key::Backspace) {
         if (caretColumn > 0) {
-            deleteBeforeCaret();
+            cutFromCaretRow(caretColumn - 1, caretColumn);
         } else if (caretRow > 0) {
             caretRow -= 1;
             joinRows(caretRow, caretRow + 1);
         }
     } else if (value == Key::Delete) {
         if (caretColumn < rowLength(caretRow)) {
-            deleteAfterCaret();
+            cutFromCaretRow(caretColumn, caretColumn + 1);
         } else if (caretRow < rows - 1) {
             joinRows(caretRow, caretRow + 1);
         }

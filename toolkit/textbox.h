@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "runtime/core/rt_array.h"
 #include "runtime/core/rt_string.h"
 #include "toolkit/keylistener.h"
 #include "toolkit/mouselistener.h"
+#include "toolkit/textrows.h"
 #include "toolkit/widget.h"
 
 namespace lmt {
@@ -51,6 +51,8 @@ public:
     virtual void adjustSize();
 
 private:
+    // Row `row`, valid until the next call.
+    const RtString& rowText(int row);
     int rowLength(int row);
     int rowWidth(int row);
     int caretX();
@@ -64,8 +66,7 @@ private:
     // The editing keys; each needs a row under the caret.
     void insertAtCaret(const RtString& text);
     void splitAtCaret();
-    void deleteBeforeCaret();
-    void deleteAfterCaret();
+    void cutFromCaretRow(int first, int end);
     // Keeps the widest row's width when rows as wide as `oldWidth` at most were
     // replaced by rows as wide as `newWidth` at most: only the widest row
     // shrinking measures every row again.
@@ -73,7 +74,8 @@ private:
     void measureRows();
     void fitSize();
 
-    RtArray<RtString> textRows;
+    TextRows textRows;
+    RtString rowCopy;  // the buffer rowText reuses
     int32_t caretColumn = 0;
     int32_t caretRow = 0;
     bool editable = true;
