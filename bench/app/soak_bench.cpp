@@ -6,7 +6,7 @@
 // threads and the frame interval's p99 and maximum; at the end, the longest
 // frame of the first 10 s. Run it under Xvfb, with SDL_AUDIODRIVER=dummy where
 // there is no sound server.
-//   soak_bench [seconds (600)]
+//   soak_bench [seconds (600)] [session port (27910)]
 #include <dirent.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -203,6 +203,7 @@ public:
         const Clock::time_point now = Clock::now();
         frame[part] = std::chrono::duration<double, std::milli>(now - last).count();
         minute[part] += frame[part];
+        minuteMax[part] = std::max(minuteMax[part], frame[part]);
         last = now;
     }
     std::string line(const double* ms, double divisor) const {
@@ -217,6 +218,7 @@ public:
 
     double frame[kCount] = {};
     double minute[kCount] = {};
+    double minuteMax[kCount] = {};
 
 private:
     Clock::time_point last;
@@ -233,6 +235,7 @@ struct Minute {
 int main(int argc, char** argv) {
     if (argc > 3 && std::strcmp(argv[1], "--guest") == 0) return runGuest(std::atoi(argv[2]), std::atof(argv[3]));
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600;
+    const int32_t port = argc > 2 ? std::atoi(argv[2]) : 27910;
     if (std::getenv("DISPLAY") == nullptr) {
         std::fprintf(stderr, "needs a display (xvfb-run)\n");
         return 2;
@@ -272,17 +275,20 @@ int main(int argc, char** argv) {
     playMusic(RtString(music.c_str()), 1);
 
     PageServer pages;
-    netHostSession(0);
+    if (netHostSession(port) == 0) {
+        std::fprintf(stderr, "could not host on port %d\n", port);
+        return 2;
+    }
     const int32_t host = netCreatePlayer(RtString("host"));
-    // The session's port is the default one: the guest joins it.
-    const pid_t guest = startGuest(27910, seconds);
+    const pid_t guest = startGuest(port, seconds);
 
-    std::printf("minute  frames  cpu%%  sys%%  heap_MB  rss_MB  fds  threads  p99_ms  max_ms  log_rows\n");
+    std::printf("minute  frames  cpu%%  sys%%  heap_MB  held_MB  rss_MB  fds  threads  p99_ms  max_ms  log_rows\n");
     std::fflush(stdout);
     Minute minute;
     minute.start = Clock::now();
     minute.cpuAtStart = cpuSeconds();
     double firstTenMax = 0;
+    bool firstTenShown = false;
     double firstTenMaxParts[Parts::kCount] = {};
     Parts parts;
     int64_t firstTenMaxFrame = 0;
@@ -329,7 +335,7 @@ int main(int argc, char** argv) {
         }
         parts.mark(4);
         if (frame % 300 == 0) {
-            if (extraWindow != 0) guiRemove(extraWindow, 0);
+            if (extraWindow != 0) guiRemove(extraWindow, 1);  // 1: out of the top container
             extraWindow = guiCreateWindow(20 + int(frame / 300) % 100, 200, RtString("Status"), 200, 80);
         }
 
@@ -374,29 +380,35 @@ int main(int argc, char** argv) {
                 std::copy(std::begin(parts.frame), std::end(parts.frame), firstTenMaxParts);
             }
         }
+        if (!firstTenShown && (now - started >= std::chrono::seconds(10) || now >= soakEnd)) {
+            firstTenShown = true;
+            std::printf("start to first frame %.0f ms; longest frame of the first 10 s %.1f ms (frame %lld)\n",
+                        sinceStartToFirstFrameMs, firstTenMax, (long long)firstTenMaxFrame);
+            std::printf("  its parts, ms:%s\n", parts.line(firstTenMaxParts, 1.0).c_str());
+            std::fflush(stdout);
+        }
         if (now - minute.start >= std::chrono::seconds(60) || now >= soakEnd) {
             const double wall = std::chrono::duration<double>(now - minute.start).count();
             const CpuSeconds cpu = cpuSeconds();
             const HeapFigures heap = heapFigures();
-            std::printf("%6lld  %6zu  %4.1f  %4.1f  %7.1f  %6.1f  %3lld  %7lld  %6.2f  %6.1f  %8d\n", (long long)++minuteNumber,
+            std::printf("%6lld  %6zu  %4.1f  %4.1f  %7.1f  %7.1f  %6.1f  %3lld  %7lld  %6.2f  %6.1f  %8d\n", (long long)++minuteNumber,
                         minute.frameMs.size(),
                         100.0 * (cpu.user + cpu.system - minute.cpuAtStart.user - minute.cpuAtStart.system) / wall,
-                        100.0 * (cpu.system - minute.cpuAtStart.system) / wall, double(heap.inUse) / 1e6,
+                        100.0 * (cpu.system - minute.cpuAtStart.system) / wall, double(heap.inUse) / 1e6, double(heap.held) / 1e6,
                         double(heap.residentKiB) / 1024.0, (long long)countEntries("/proc/self/fd"),
                         (long long)statusField("Threads:"), percentile(minute.frameMs, 0.99),
                         minute.frameMs.empty() ? 0.0 : *std::max_element(minute.frameMs.begin(), minute.frameMs.end()),
                         log->getNumberOfRows());
             std::printf("        ms a frame:%s\n", parts.line(parts.minute, double(minute.frameMs.size() + 1)).c_str());
+            std::printf("        longest, ms:%s\n", parts.line(parts.minuteMax, 1.0).c_str());
             std::fill(std::begin(parts.minute), std::end(parts.minute), 0.0);
+            std::fill(std::begin(parts.minuteMax), std::end(parts.minuteMax), 0.0);
             std::fflush(stdout);
             minute = Minute{};
             minute.start = now;
             minute.cpuAtStart = cpu;
         }
     }
-    std::printf("start to first frame %.0f ms; longest frame of the first 10 s %.1f ms (frame %lld)\n",
-                sinceStartToFirstFrameMs, firstTenMax, (long long)firstTenMaxFrame);
-    std::printf("  its parts, ms:%s\n", parts.line(firstTenMaxParts, 1.0).c_str());
     std::printf("host: %lld messages received, %lld HTTP failures\n", (long long)messages, (long long)httpFailures);
     std::fflush(stdout);
     netEndSession();
