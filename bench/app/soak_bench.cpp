@@ -14,35 +14,31 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/gui_wrappers.h"
 #include "churn.h"
+#include "log_window.h"
+#include "response_server.h"
 #include "runtime/core/string_operators.h"
 #include "runtime/files/ini_file.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/input/input_commands.h"
 #include "runtime/net/http_get.h"
 #include "runtime/net/session_commands.h"
-#include "runtime/net/socket_table.h"
-#include "runtime/platform/files.h"
-#include "runtime/platform/socket.h"
 #include "runtime/render2d/render2d.h"
 #include "runtime/render3d/commands_3d.h"
 #include "runtime/sound/media_commands.h"
 #include "runtime/system/frame_commands.h"
 #include "runtime/system/program_entry.h"
-#include "toolkit/scrollarea.h"
 #include "toolkit/textbox.h"
 
 namespace {
@@ -57,55 +53,6 @@ std::string tempPath(const char* name) {
     const char* folder = std::getenv("TMPDIR");
     return std::string(folder != nullptr ? folder : "/tmp") + "/soak_" + std::to_string(::getpid()) + "_" + name;
 }
-
-// Answers every request with the same small page and closes the connection.
-class PageServer {
-public:
-    PageServer() {
-        const std::string body(2048, 'k');
-        response = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-        int error = 0;
-        listener = platform::tcpListenAny(0, error);
-        port = sockAddressPort({0, listener.localPort()});
-        thread = std::thread([this] { serve(); });
-    }
-    ~PageServer() {
-        stop = true;
-        thread.join();
-    }
-    PageServer(const PageServer&) = delete;
-    PageServer& operator=(const PageServer&) = delete;
-
-    int32_t port = 0;
-
-private:
-    void serve() {
-        while (!stop) {
-            if (listener.waitReady(false, 50) != 1) continue;
-            int error = 0;
-            platform::Socket client = listener.accept(nullptr, error);
-            if (!client.valid() || client.setBlocking(true) != 0) continue;
-            std::string request;
-            uint8_t buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                platform::SocketIo io = client.receive(buffer, sizeof buffer);
-                if (io.count <= 0) break;
-                request.append(reinterpret_cast<const char*>(buffer), size_t(io.count));
-            }
-            for (size_t sent = 0; sent < response.size();) {
-                platform::SocketIo io = client.send(reinterpret_cast<const uint8_t*>(response.data()) + sent, response.size() - sent);
-                if (io.count <= 0) break;
-                sent += size_t(io.count);
-            }
-            client.close();
-        }
-    }
-
-    std::string response;
-    platform::Socket listener;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
 
 int64_t countEntries(const char* folder) {
     int64_t count = 0;
@@ -236,15 +183,12 @@ int main(int argc, char** argv) {
     if (argc > 3 && std::strcmp(argv[1], "--guest") == 0) return runGuest(std::atoi(argv[2]), std::atof(argv[3]));
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600;
     const int32_t port = argc > 2 ? std::atoi(argv[2]) : 27910;
-    if (std::getenv("DISPLAY") == nullptr) {
+    const Clock::time_point started = Clock::now();
+    lmt::TextBox* log = startWithLogWindow(320, 10);
+    if (log == nullptr) {
         std::fprintf(stderr, "needs a display (xvfb-run)\n");
         return 2;
     }
-    const Clock::time_point started = Clock::now();
-    startRuntimeOnly(nullptr, 0, 0);
-    setAutoPause(0);
-    platform::setCurrentDirectory(LUMISET_PROGRAM_DIR);
-    setScreenMode(640, 480, 0);
     setFrameRate(kFps);
 
     // The archive holds the pictures under their base names; the sprites load
@@ -257,13 +201,6 @@ int main(int argc, char** argv) {
     }
     resetArchives(archive.c_str(), archive.c_str());
 
-    if (guiInit(1, -1, -1, -1) == 0) return 2;
-    guiSetFont(RtString("Media/smalfont.png"));
-    const int32_t logWindow = guiCreateWindow(320, 10, RtString("Log"), 300, 130);
-    auto* area = dynamic_cast<lmt::ScrollArea*>(guiWidget(guiCreateTextBoxSmall(logWindow, 4, 4, RtString(""), 0)));
-    auto* log = area == nullptr ? nullptr : dynamic_cast<lmt::TextBox*>(area->getContent());
-    if (log == nullptr) return 2;
-
     const std::string wav = tempPath("sound.wav");
     const std::string music = tempPath("music.wav");
     writeToneWav(music, 22050);  // 1 s
@@ -274,7 +211,8 @@ int main(int argc, char** argv) {
     iniOpen(RtString(ini.c_str()));
     playMusic(RtString(music.c_str()), 1);
 
-    PageServer pages;
+    const std::string page(2048, 'k');
+    ResponseServer pages("HTTP/1.0 200 OK\r\nContent-Length: 2048\r\n\r\n" + page);
     if (netHostSession(port) == 0) {
         std::fprintf(stderr, "could not host on port %d\n", port);
         return 2;
@@ -344,7 +282,7 @@ int main(int argc, char** argv) {
         while (netGetMessage(host).length > 0) ++messages;
         parts.mark(6);
         if (frame % 60 == 30) {
-            if (httpGetToString(RtString("127.0.0.1"), RtString("/"), pages.port, 1 << 20).length != 2048) {
+            if (httpGetToString(RtString("127.0.0.1"), RtString("/"), pages.port(), 1 << 20).length != 2048) {
                 ++httpFailures;
             }
         }

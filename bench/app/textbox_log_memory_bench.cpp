@@ -12,12 +12,8 @@
 
 #include "app/gui_wrappers.h"
 #include "churn.h"
-#include "runtime/input/input_commands.h"
-#include "runtime/platform/files.h"
+#include "log_window.h"
 #include "runtime/system/frame_commands.h"
-#include "runtime/system/program_entry.h"
-#include "toolkit/scrollarea.h"
-#include "toolkit/textbox.h"
 
 namespace {
 
@@ -33,20 +29,11 @@ int main(int argc, char** argv) {
     const int64_t rows = argc > 1 ? std::atoll(argv[1]) : 200000;
     const bool alone = argc > 2 && std::strcmp(argv[2], "alone") == 0;
     const bool noRows = argc > 2 && std::strcmp(argv[2], "churn") == 0;  // what the churn grows by itself
-    if (std::getenv("DISPLAY") == nullptr) {
+    lmt::TextBox* box = startWithLogWindow(40, 40);
+    if (box == nullptr) {
         std::fprintf(stderr, "needs a display (xvfb-run)\n");
         return 2;
     }
-    startRuntimeOnly(nullptr, 0, 0);
-    setAutoPause(0);
-    platform::setCurrentDirectory(LUMISET_PROGRAM_DIR);
-    setScreenMode(640, 480, 0);
-    if (guiInit(1, -1, -1, -1) == 0) return 2;
-    guiSetFont(RtString("Media/smalfont.png"));
-    const int32_t window = guiCreateWindow(40, 40, RtString("Battle log"), 300, 130);
-    auto* area = dynamic_cast<lmt::ScrollArea*>(guiWidget(guiCreateTextBoxSmall(window, 4, 4, RtString(""), 0)));
-    auto* box = area == nullptr ? nullptr : dynamic_cast<lmt::TextBox*>(area->getContent());
-    if (box == nullptr) return 2;
 
     Churn churn("Media/lumiset.png", std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                                          "/textbox_log_memory_bench.wav");

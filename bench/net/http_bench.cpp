@@ -5,73 +5,25 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "response_server.h"
 #include "runtime/net/http_get.h"
-#include "runtime/net/socket_table.h"
-#include "runtime/platform/socket.h"
 
 namespace {
 
 constexpr std::size_t kBodySize = std::size_t{64} << 20;
 
-// Answers every connection with the same response and closes it.
-class BodyServer {
-public:
-    BodyServer() {
-        std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kBodySize) + "\r\n\r\n";
-        response_.assign(header.begin(), header.end());
-        for (std::size_t i = 0; i < kBodySize; ++i) response_.push_back(static_cast<uint8_t>('a' + i % 26));
-        int error = 0;
-        listener_ = platform::tcpListenAny(0, error);
-        port_ = sockAddressPort({0, listener_.localPort()});
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~BodyServer() {
-        stop_ = true;
-        thread_.join();
-    }
-    BodyServer(const BodyServer&) = delete;
-    BodyServer& operator=(const BodyServer&) = delete;
+// The same large response to every connection.
+std::string largeResponse() {
+    std::string response = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kBodySize) + "\r\n\r\n";
+    for (std::size_t i = 0; i < kBodySize; ++i) response.push_back(static_cast<char>('a' + i % 26));
+    return response;
+}
 
-    int32_t port() const { return port_; }
-
-private:
-    void serve() {
-        while (!stop_) {
-            if (listener_.waitReady(false, 50) != 1) continue;
-            int error = 0;
-            platform::Socket client = listener_.accept(nullptr, error);
-            if (!client.valid() || client.setBlocking(true) != 0) continue;
-            std::string request;
-            uint8_t buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                platform::SocketIo io = client.receive(buffer, sizeof buffer);
-                if (io.count <= 0) break;
-                request.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(io.count));
-            }
-            for (std::size_t sent = 0; sent < response_.size();) {
-                platform::SocketIo io = client.send(response_.data() + sent, response_.size() - sent);
-                if (io.count <= 0) break;
-                sent += static_cast<std::size_t>(io.count);
-            }
-            client.close();
-        }
-    }
-
-    std::vector<uint8_t> response_;
-    platform::Socket listener_;
-    int32_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-BodyServer& server() {
-    static BodyServer instance;
+ResponseServer& server() {
+    static ResponseServer instance(largeResponse());
     return instance;
 }
 
