@@ -8,15 +8,11 @@
 #include <GL/gl.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "app/gui_wrappers.h"
-#include "runtime/input/input_commands.h"
-#include "runtime/platform/files.h"
+#include "log_window.h"
 #include "runtime/render2d/render2d.h"
-#include "runtime/system/frame_commands.h"
-#include "runtime/system/program_entry.h"
 #include "toolkit/scrollarea.h"
 #include "toolkit/textbox.h"
 
@@ -31,18 +27,14 @@ struct Log {
 const Log& logReady() {
     static const Log log = [] {
         Log made;
-        if (std::getenv("DISPLAY") == nullptr) return made;
-        startRuntimeOnly(nullptr, 0, 0);
-        setAutoPause(0);  // another window taking the focus must not pause the frames
-        platform::setCurrentDirectory(LUMISET_PROGRAM_DIR);
-        setScreenMode(640, 480, 0);
-        if (guiInit(1, -1, -1, -1) == 0) return made;
-        guiSetFont(RtString("Media/smalfont.png"));
-        const int32_t window = guiCreateWindow(40, 40, RtString("Battle log"), 300, 130);
-        made.area = dynamic_cast<lmt::ScrollArea*>(guiWidget(guiCreateTextBoxSmall(window, 4, 4, RtString(""), 0)));
-        if (made.area == nullptr) return made;
+        made.box = startWithLogWindow(40, 40);
+        if (made.box == nullptr) return made;
+        made.area = dynamic_cast<lmt::ScrollArea*>(made.box->getParent());
+        if (made.area == nullptr) {
+            made.box = nullptr;
+            return made;
+        }
         made.area->setSize(280, 100);
-        made.box = dynamic_cast<lmt::TextBox*>(made.area->getContent());
         return made;
     }();
     return log;
