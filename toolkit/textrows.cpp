@@ -1,26 +1,15 @@
-// toolkit: the text box's row buffer; plain memory, nothing of the runtime but
+// toolkit: the text box's row blocks; plain memory, nothing of the runtime but
 // its string and its fatal error for a bad index.
 #include "toolkit/textrows.h"
 
 #include <algorithm>
 #include <cstring>  // Required for: std::memcpy
+#include <iterator>
 #include <new>      // Required for: std::bad_alloc
 
 #include "runtime/core/error_slot.h"
 
 namespace lmt {
-
-namespace {
-
-template <class T>
-void growFor(std::vector<T>& list, size_t more) {
-    const size_t need = list.size() + more;
-    if (need > list.capacity()) {
-        list.reserve(std::max({need, list.capacity() + list.capacity() / 8, size_t{64}}));
-    }
-}
-
-}  // namespace
 
 int32_t TextRows::checked(int32_t i) const {
     if (i < 0) {
@@ -32,43 +21,85 @@ int32_t TextRows::checked(int32_t i) const {
     return i;
 }
 
+TextRows::Place TextRows::find(int32_t i) const {
+    const auto after = std::upper_bound(blocks.begin(), blocks.end(), i,
+                                        [](int32_t row, const Block& block) { return row < block.firstRow; });
+    const auto block = size_t(std::distance(blocks.begin(), after)) - 1;
+    return {block, size_t(i - blocks[block].firstRow)};
+}
+
 RtString TextRows::row(int32_t i) const {
-    i = checked(i);
-    return RtString(bytes.data() + startOf(i), lengthOf(i));
+    const Place at = find(checked(i));
+    const Block& block = blocks[at.block];
+    return RtString(block.bytes.data() + block.startOf(at.row), block.lengthOf(at.row));
 }
 
 void TextRows::copyRow(int32_t i, RtString& into) const {
-    i = checked(i);
-    const uint32_t length = lengthOf(i);
+    const Place at = find(checked(i));
+    const Block& block = blocks[at.block];
+    const uint32_t length = block.lengthOf(at.row);
     if (length == 0) {
         into.clear();
         return;
     }
     into.reserve(length, false);
-    std::memcpy(into.data, bytes.data() + startOf(i), length);
+    std::memcpy(into.data, block.bytes.data() + block.startOf(at.row), length);
     into.data[length] = '\0';
     into.length = length;
 }
 
 void TextRows::clear() {
-    // The buffers go too: a box given a short text after a long one keeps no
+    // The blocks go too: a box given a short text after a long one keeps no
     // room for the long one.
-    std::vector<char>().swap(bytes);
-    std::vector<uint32_t>().swap(ends);
+    std::vector<Block>().swap(blocks);
+    rowCount = 0;
 }
 
-void TextRows::makeRoom(uint32_t more) {
-    if (uint64_t{bytes.size()} + more > UINT32_MAX) {
-        throw std::bad_alloc();
+void TextRows::renumberFrom(size_t block) {
+    for (size_t b = block; b < blocks.size(); ++b) {
+        blocks[b].firstRow = b == 0 ? 0 : blocks[b - 1].firstRow + int32_t(blocks[b - 1].ends.size());
     }
-    growFor(bytes, more);
-    growFor(ends, 1);
+}
+
+TextRows::Place TextRows::roomFor(int32_t i, uint32_t more) {
+    for (;;) {
+        const Place at = find(i);
+        Block& block = blocks[at.block];
+        if (uint64_t{block.bytes.size()} + more <= kBlockBytes || block.ends.size() < 2) {
+            if (uint64_t{block.bytes.size()} + more > UINT32_MAX) {
+                throw std::bad_alloc();
+            }
+            return at;
+        }
+        // The rows from the middle one on go to a block of their own.
+        const size_t middle = block.ends.size() / 2;
+        const uint32_t base = block.startOf(middle);
+        Block tail;
+        tail.bytes.assign(block.bytes.begin() + base, block.bytes.end());
+        tail.ends.assign(block.ends.begin() + long(middle), block.ends.end());
+        for (uint32_t& end : tail.ends) {
+            end -= base;
+        }
+        block.bytes.resize(base);
+        block.ends.resize(middle);
+        blocks.insert(blocks.begin() + long(at.block) + 1, std::move(tail));
+        renumberFrom(at.block + 1);
+    }
 }
 
 void TextRows::append(const char* text, uint32_t length) {
-    makeRoom(length);
-    bytes.insert(bytes.end(), text, text + length);
-    ends.push_back(static_cast<uint32_t>(bytes.size()));
+    if (blocks.empty() || (!blocks.back().ends.empty() && uint64_t{blocks.back().bytes.size()} + length > kBlockBytes)) {
+        // A full block stays as it is: the next one is made whole at once, so
+        // a growing log moves no bytes and leaves no holes.
+        Block next;
+        next.bytes.reserve(std::max(length, kBlockBytes));
+        next.firstRow = rowCount;
+        blocks.push_back(std::move(next));
+    }
+    Block& last = blocks.back();
+    last.bytes.insert(last.bytes.end(), text, text + length);
+    last.ends.push_back(uint32_t(last.bytes.size()));
+    ++rowCount;
 }
 
 void TextRows::insert(int32_t i, const char* text, uint32_t length) {
@@ -77,51 +108,64 @@ void TextRows::insert(int32_t i, const char* text, uint32_t length) {
         return;
     }
     i = checked(i);
-    makeRoom(length);
-    const uint32_t start = startOf(i);
-    bytes.insert(bytes.begin() + start, text, text + length);
-    ends.insert(ends.begin() + i, start);
-    for (size_t k = size_t(i); k < ends.size(); ++k) {
-        ends[k] += length;
+    const Place at = roomFor(i, length);
+    Block& block = blocks[at.block];
+    const uint32_t start = block.startOf(at.row);
+    block.bytes.insert(block.bytes.begin() + start, text, text + length);
+    block.ends.insert(block.ends.begin() + long(at.row), start);
+    for (size_t r = at.row; r < block.ends.size(); ++r) {
+        block.ends[r] += length;
     }
+    ++rowCount;
+    renumberFrom(at.block + 1);
 }
 
 void TextRows::replace(int32_t i, const char* text, uint32_t length) {
     i = checked(i);
-    const uint32_t start = startOf(i);
-    const uint32_t old = lengthOf(i);
+    Place at = find(i);
+    const uint32_t old = blocks[at.block].lengthOf(at.row);
     if (length > old) {
-        makeRoom(length - old);
-        bytes.insert(bytes.begin() + start + old, length - old, '\0');
+        at = roomFor(i, length - old);
+    }
+    Block& block = blocks[at.block];
+    const uint32_t start = block.startOf(at.row);
+    if (length > old) {
+        block.bytes.insert(block.bytes.begin() + start + old, length - old, '\0');
     } else {
-        bytes.erase(bytes.begin() + start + length, bytes.begin() + start + old);
+        block.bytes.erase(block.bytes.begin() + start + length, block.bytes.begin() + start + old);
     }
     if (length > 0) {
-        std::memcpy(bytes.data() + start, text, length);
+        std::memcpy(block.bytes.data() + start, text, length);
     }
     const uint32_t delta = length - old;  // wraps for a shorter row; the sums wrap back
-    for (size_t k = size_t(i); k < ends.size(); ++k) {
-        ends[k] += delta;
+    for (size_t r = at.row; r < block.ends.size(); ++r) {
+        block.ends[r] += delta;
     }
 }
 
 void TextRows::remove(int32_t i) {
-    i = checked(i);
-    const uint32_t start = startOf(i);
-    const uint32_t length = lengthOf(i);
-    bytes.erase(bytes.begin() + start, bytes.begin() + start + length);
-    ends.erase(ends.begin() + i);
-    for (size_t k = size_t(i); k < ends.size(); ++k) {
-        ends[k] -= length;
+    const Place at = find(checked(i));
+    Block& block = blocks[at.block];
+    const uint32_t start = block.startOf(at.row);
+    const uint32_t length = block.lengthOf(at.row);
+    block.bytes.erase(block.bytes.begin() + start, block.bytes.begin() + start + length);
+    block.ends.erase(block.ends.begin() + long(at.row));
+    for (size_t r = at.row; r < block.ends.size(); ++r) {
+        block.ends[r] -= length;
     }
+    --rowCount;
+    if (block.ends.empty()) {
+        blocks.erase(blocks.begin() + long(at.block));
+    }
+    renumberFrom(at.block);
 }
 
 RtString TextRows::joined() const {
     RtString text;
-    if (count() == 0) {
-        return text;
+    uint64_t length = count() > 0 ? uint64_t(count() - 1) : 0;
+    for (const Block& block : blocks) {
+        length += block.bytes.size();
     }
-    const uint64_t length = uint64_t{bytes.size()} + uint64_t(count() - 1);
     if (length == 0) {
         return text;
     }
@@ -130,12 +174,18 @@ RtString TextRows::joined() const {
     }
     text.reserve(uint32_t(length), false);
     char* out = text.data;
-    for (int32_t i = 0; i < count(); ++i) {
-        if (i > 0) {
-            *out++ = '\n';
+    bool first = true;
+    for (const Block& block : blocks) {
+        for (size_t r = 0; r < block.ends.size(); ++r) {
+            if (!first) {
+                *out++ = '\n';
+            }
+            first = false;
+            if (block.lengthOf(r) > 0) {
+                std::memcpy(out, block.bytes.data() + block.startOf(r), block.lengthOf(r));
+                out += block.lengthOf(r);
+            }
         }
-        std::memcpy(out, bytes.data() + startOf(i), lengthOf(i));
-        out += lengthOf(i);
     }
     *out = '\0';
     text.length = uint32_t(length);

@@ -1,6 +1,7 @@
-// The text box's row buffer against a list of strings: a random schedule of
-// appends, inserts, replacements and removals keeps every row's bytes, the
-// rows' order and the joined text; a bad index is fatal error 9.
+// The text box's row blocks against a list of strings: a random schedule of
+// appends, inserts, replacements and removals, blocks splitting and rows
+// longer than a block among them, keeps every row's bytes, the rows' order and
+// the joined text; a bad index is fatal error 9.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -38,8 +39,15 @@ TEST(TextRowsTest, RandomEditsKeepEveryRow) {
     std::mt19937 random(66);
     TextRows rows;
     std::vector<std::string> model;
+    // Mostly short rows; now and then one that fills much of a block, or more
+    // than a block, so that blocks split and single rows outgrow them.
     auto someText = [&] {
-        std::string out(random() % 3 == 0 ? 0 : random() % 40, 'a');
+        const unsigned kind = random() % 100;
+        const size_t length = kind < 30   ? 0
+                              : kind < 96 ? random() % 40
+                              : kind < 99 ? random() % (TextRows::kBlockBytes / 2)
+                                          : TextRows::kBlockBytes + random() % 100;
+        std::string out(length, 'a');
         for (char& c : out) {
             c = char(0x20 + random() % 0xE0);  // UTF-8 pieces and stray bytes alike
         }
