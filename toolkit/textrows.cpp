@@ -88,9 +88,11 @@ TextRows::Place TextRows::roomFor(int32_t i, uint32_t more) {
 }
 
 void TextRows::append(const char* text, uint32_t length) {
-    if (blocks.empty() || (!blocks.back().ends.empty() && uint64_t{blocks.back().bytes.size()} + length > kBlockBytes)) {
-        // A full block stays as it is: the next one is made whole at once, so
-        // a growing log moves no bytes and leaves no holes.
+    if (blocks.empty()) {
+        blocks.emplace_back();  // grows as a short text needs
+    } else if (!blocks.back().ends.empty() && uint64_t{blocks.back().bytes.size()} + length > kBlockBytes) {
+        // A full block stays as it is; the next one is made whole at once, so
+        // a growing log moves no bytes and leaves no freed buffer behind.
         Block next;
         next.bytes.reserve(std::max(length, kBlockBytes));
         next.firstRow = rowCount;

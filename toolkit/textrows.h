@@ -1,4 +1,4 @@
-// toolkit: the rows of a text box in blocks of up to 64 KiB: each block holds
+// toolkit: the rows of a text box in blocks of up to 256 KiB: each block holds
 // the bytes of its rows end to end and where each row ends. A row costs its
 // bytes and four more, however the rest of the program allocates: a log that
 // grows all game makes no allocation per row, and its blocks never move, so
@@ -39,7 +39,7 @@ public:
     RtString joined() const;
 
     // A block's bytes stay within this, unless it holds one row that is longer.
-    static constexpr uint32_t kBlockBytes = 64 * 1024;
+    static constexpr uint32_t kBlockBytes = 256 * 1024;
 
 private:
     struct Block {
