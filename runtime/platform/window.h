@@ -16,6 +16,7 @@ enum class WindowEventType : uint32_t {
     Exposed = 4,      // part of the window must be redrawn
     ScreenSaver = 5,  // the system asks to start the screen saver
     Other = 6,
+    Resized = 7,  // the window's size changed, by the program or from outside
 };
 
 // The record a program's message hook receives before each window event.
@@ -40,8 +41,11 @@ public:
     virtual void showWindow(uint32_t window, bool shown) = 0;
     virtual void raiseWindow(uint32_t window) = 0;
     virtual void setWindowSize(uint32_t window, int width, int height) = 0;
-    // Fullscreen at the window's size in the same window; false when no
-    // display mode fits (the window then stays as it was).
+    // The pixels OpenGL draws into in the window now: a window manager or
+    // the user may have given it another size than the one asked for.
+    virtual void drawableSize(uint32_t window, int& width, int& height) = 0;
+    // Fullscreen at the window's size in the same window; false when the
+    // display has no mode of exactly that size (the window then stays as it was).
     virtual bool setFullscreen(uint32_t window, bool fullscreen) = 0;
     // Size of the desktop and its bits per pixel.
     virtual void desktopMode(int& width, int& height, int& bitsPerPixel) = 0;

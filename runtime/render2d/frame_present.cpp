@@ -27,6 +27,9 @@ int OpenGLRainbows::windowProc(const platform::WindowMessage& message) {
                 rs.paused = 0;
             }
             return 1;
+        case Type::Resized:
+            followWindowSize();
+            return 1;
         default:
             return 1;
     }

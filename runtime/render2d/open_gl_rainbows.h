@@ -44,6 +44,9 @@ public:
     bool leaveFullscreen();  // hides the window
     void destroyWindow();
     void setScreenSize(int width, int height);
+    // Takes the size the window has now, where a window manager or the user
+    // gave it another: the frame is drawn, read back and saved at that size.
+    void followWindowSize();
     const RenderWindow& window() const { return renderWindow; }
 
     // --- Messages, present and frame limiter ----------------------------

@@ -1,6 +1,6 @@
 // render2d: untextured primitives (points, lines, filled rectangles) and the
-// polygon batches. Integer coordinates hit pixel centres through a 0.375
-// shift of the projection.
+// polygon batches. Points and lines hit pixel centres through a 0.375 shift
+// of their vertices; fills lie on pixel borders.
 #include <GL/gl.h>  // Required for: drawing calls
 
 #include "runtime/render2d/open_gl_rainbows.h"
@@ -84,7 +84,10 @@ void OpenGLRainbows::fillRect(int x, int y, int w, int h, uint32_t colour) {
         clearNow();
     }
     // The two triangles a fan of the four corners makes, as one mergeable run.
-    const float left = static_cast<float>(x) + kPixelCentreShift, top = static_cast<float>(y) + kPixelCentreShift;
+    // Edges on pixel borders cover the same pixel centres as edges shifted
+    // like a line's, and every sample of those pixels where the window has
+    // several a pixel, which shifted edges would cut through.
+    const float left = static_cast<float>(x), top = static_cast<float>(y);
     const float right = left + static_cast<float>(w), bottom = top + static_cast<float>(h);
     const float corners[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     glBegin(GL_TRIANGLES);

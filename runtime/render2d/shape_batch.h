@@ -94,7 +94,8 @@ public:
     // The pixels of the view a filled rectangle (w, h >= 0) at (x, y) of the
     // clip area covers, cut to the clip area.
     PixelArea fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) const;
-    // Fills those pixels (not empty) with corners shifted by `shift`. A fill
+    // Fills those pixels (not empty) with corners shifted by `shift` (less
+    // than half a pixel). A fill
     // whose alpha passes the alpha test may join a textured run that has
     // white texels, sampling them.
     void fill(const PixelArea& pixels, float shift, const uint8_t (&rgba)[4]);

@@ -16,8 +16,9 @@
 
 namespace {
 
-// As the immediate primitives: integer coordinates hit pixel centres.
+// As the immediate primitives: lines hit pixel centres, fills lie on pixel borders.
 constexpr float kPixelCentreShift = 0.375f;
+constexpr float kFillShift = 0.0f;
 
 GLint filterOf(ShapeFilter filter) { return filter == ShapeFilter::linear ? GL_LINEAR : GL_NEAREST; }
 
@@ -115,7 +116,7 @@ void OpenGLRainbows::gatherFill(int x, int y, int w, int h, uint32_t colour) {
     }
     uint8_t rgba[4];
     shapeColour(colour, rgba);
-    shapes.fill(pixels, kPixelCentreShift, rgba);
+    shapes.fill(pixels, kFillShift, rgba);
 }
 
 void OpenGLRainbows::gatherLine(int x1, int y1, int x2, int y2, uint32_t colour) {

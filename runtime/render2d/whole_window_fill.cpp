@@ -101,10 +101,9 @@ bool fragmentsWrittenAsTheyAre(int alpha) {
 
 bool OpenGLRainbows::fillClearsWindow(int x, int y, int w, int h, int alpha) const {
     // The whole window as the viewport, and the rectangle over every pixel
-    // centre of it (without multisamples, whose positions near the edges the
-    // rectangle's shifted corners would miss).
+    // of it (over every sample where the window has several a pixel).
     const int32_t width = renderWindow.width(), height = renderWindow.height();
-    if (renderTargets.current() != -1 || renderView.portrait() || renderWindow.samples() != 0) return false;
+    if (renderTargets.current() != -1 || renderView.portrait()) return false;
     if (renderView.x() != 0 || renderView.y() != 0 || renderView.width() != width || renderView.height() != height)
         return false;
     if (x > 0 || y > 0 || int64_t{x} + w < width || int64_t{y} + h < height) return false;

@@ -6,6 +6,7 @@
 #include <cstring>  // Required for: std::strncmp
 
 #include "runtime/files/error_log.h"
+#include "runtime/platform/window.h"
 #include "runtime/render2d/gl_extensions.h"
 #include "runtime/render2d/open_gl_rainbows.h"
 #include "runtime/render2d/software_renderer.h"
@@ -77,4 +78,25 @@ void OpenGLRainbows::destroyWindow() {
 void OpenGLRainbows::setScreenSize(int newWidth, int newHeight) {
     renderWindow.setSize(newWidth, newHeight);
     setViewport(0, 0, 0, 0);
+}
+
+void OpenGLRainbows::followWindowSize() {
+    const int32_t oldWidth = renderWindow.width(), oldHeight = renderWindow.height();
+    int width = 0, height = 0;
+    platform::video().drawableSize(renderWindow.handle(), width, height);
+    if (width <= 0 || height <= 0 || (width == oldWidth && height == oldHeight)) return;
+    renderWindow.setSize(width, height);
+    // Drawing into a target goes on; the window's view is set when it ends.
+    if (renderTargets.current() != -1) return;
+    // A view of the whole window grows or shrinks with it; a part of it
+    // stays where it was, counted from the top-left corner.
+    const bool rotated = renderView.portrait();
+    const bool whole = renderView.x() == 0 && renderView.y() == 0 &&
+                       renderView.width() == (rotated ? oldHeight : oldWidth) &&
+                       renderView.height() == (rotated ? oldWidth : oldHeight);
+    if (whole) {
+        setViewport(0, 0, 0, 0);
+    } else {
+        setViewport(renderView.x(), renderView.y(), renderView.width(), renderView.height());
+    }
 }

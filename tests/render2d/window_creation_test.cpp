@@ -106,6 +106,45 @@ TEST_F(WindowCreation, FullscreenKeepsWindowAndContextAndFallsBackWhenRefused) {
     EXPECT_TRUE(video.contextCurrent());
 }
 
+// A window manager or the user gives the window another size: the runtime
+// draws at the size the window has, whatever view was in force.
+TEST_F(WindowCreation, AWindowResizedFromOutsideIsDrawnAtItsNewSize) {
+    struct Case {
+        const char* name;
+        bool portrait;
+        int viewX, viewY, viewW, viewH;  // set before the resize; w 0: the whole window
+        int newW, newH;
+        int expectX, expectY, expectW, expectH;
+    };
+    for (Case c : {Case{"whole view grows", false, 0, 0, 0, 0, 800, 600, 0, 0, 800, 600},
+                   Case{"whole view shrinks", false, 0, 0, 0, 0, 320, 200, 0, 0, 320, 200},
+                   Case{"a part stays", false, 10, 20, 100, 50, 800, 600, 10, 20, 100, 50},
+                   Case{"same size", false, 10, 20, 100, 50, 640, 480, 10, 20, 100, 50},
+                   Case{"turned whole view", true, 0, 0, 0, 0, 800, 600, 0, 0, 600, 800}}) {
+        SCOPED_TRACE(c.name);
+        platform::fake::FakeVideo v;
+        platform::setVideoBackend(&v);
+        {
+            OpenGLRainbows r;
+            ASSERT_TRUE(r.createWindow(nullptr, 640, 480, 0, 60, 0, 0));
+            r.setPortrait(c.portrait);
+            r.setViewport(c.viewX, c.viewY, c.viewW, c.viewH);
+            auto* w = v.find(r.window().handle());
+            w->width = c.newW;
+            w->height = c.newH;
+            v.queue(w->id, platform::WindowEventType::Resized);
+            EXPECT_EQ(r.pumpMessages(nullptr), 1);
+            EXPECT_EQ(r.window().width(), c.newW);
+            EXPECT_EQ(r.window().height(), c.newH);
+            EXPECT_EQ(r.view().x(), c.expectX);
+            EXPECT_EQ(r.view().y(), c.expectY);
+            EXPECT_EQ(r.view().width(), c.expectW);
+            EXPECT_EQ(r.view().height(), c.expectH);
+        }
+        platform::setVideoBackend(&video);
+    }
+}
+
 TEST_F(WindowCreation, LeaveFullscreenHidesTheWindowAndItStaysHiddenToTheEnd) {
     {
         OpenGLRainbows r;

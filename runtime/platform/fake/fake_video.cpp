@@ -49,6 +49,12 @@ void FakeVideo::setWindowSize(uint32_t window, int width, int height) {
     }
 }
 
+void FakeVideo::drawableSize(uint32_t window, int& width, int& height) {
+    const Window* w = find(window);
+    width = w != nullptr ? w->width : 0;
+    height = w != nullptr ? w->height : 0;
+}
+
 bool FakeVideo::setFullscreen(uint32_t window, bool fullscreen) {
     calls.push_back(fullscreen ? "fullscreen" : "windowed");
     Window* w = find(window);

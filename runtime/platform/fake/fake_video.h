@@ -16,7 +16,7 @@ public:
     struct Window {
         uint32_t id = 0;
         std::string title;
-        int width = 0;
+        int width = 0;  // as drawableSize answers; a test may change it as from outside
         int height = 0;
         int samples = 0;
         bool shown = false;
@@ -50,6 +50,7 @@ public:
     void showWindow(uint32_t window, bool shown) override;
     void raiseWindow(uint32_t window) override;
     void setWindowSize(uint32_t window, int width, int height) override;
+    void drawableSize(uint32_t window, int& width, int& height) override;
     bool setFullscreen(uint32_t window, bool fullscreen) override;
     void desktopMode(int& width, int& height, int& bitsPerPixel) override;
     bool createContext(uint32_t window) override;

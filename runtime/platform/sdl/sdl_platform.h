@@ -26,6 +26,7 @@ public:
     void showWindow(uint32_t window, bool shown) override;
     void raiseWindow(uint32_t window) override;
     void setWindowSize(uint32_t window, int width, int height) override;
+    void drawableSize(uint32_t window, int& width, int& height) override;
     bool setFullscreen(uint32_t window, bool fullscreen) override;
     void desktopMode(int& width, int& height, int& bitsPerPixel) override;
     bool createContext(uint32_t window) override;

@@ -1,6 +1,8 @@
 // platform/sdl: window, OpenGL context and the event pump over SDL2.
 #include <SDL.h>  // Required for: SDL video, GL and event functions
 
+#include <algorithm>  // Required for: std::min, std::max
+
 #include "runtime/platform/heap.h"
 #include "runtime/platform/sdl/sdl_platform.h"
 #include "runtime/platform/termination.h"
@@ -111,7 +113,25 @@ void Video::raiseWindow(uint32_t window) {
 }
 
 void Video::setWindowSize(uint32_t window, int width, int height) {
-    if (SDL_Window* w = windowOf(window)) SDL_SetWindowSize(w, width, height);
+    SDL_Window* w = windowOf(window);
+    if (w == nullptr) return;
+    SDL_SetWindowSize(w, width, height);
+    // A window grown past the screen's edge where it stands is moved back
+    // onto the screen, as far as it fits: the player sees the whole frame.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(w), &screen) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    const int movedX = std::max(std::min(x, screen.x + screen.w - width - right), screen.x + left);
+    const int movedY = std::max(std::min(y, screen.y + screen.h - height - bottom), screen.y + top);
+    if (movedX != x || movedY != y) SDL_SetWindowPosition(w, movedX, movedY);
+}
+
+void Video::drawableSize(uint32_t window, int& width, int& height) {
+    width = height = 0;
+    if (SDL_Window* w = windowOf(window)) SDL_GL_GetDrawableSize(w, &width, &height);
 }
 
 bool Video::setFullscreen(uint32_t window, bool fullscreen) {
@@ -123,6 +143,9 @@ bool Video::setFullscreen(uint32_t window, bool fullscreen) {
     SDL_DisplayMode closest{};
     if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(w), &wanted, &closest) == nullptr)
         return false;
+    // A larger mode would show the window's picture in a corner of the
+    // screen, beside a strip the program never draws.
+    if (closest.w != wanted.w || closest.h != wanted.h) return false;
     if (SDL_SetWindowDisplayMode(w, &closest) != 0) return false;
     return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0;
 }
@@ -235,6 +258,7 @@ void Video::handle(const SDL_Event& event) {
                     input.focusLost();
                     break;
                 case SDL_WINDOWEVENT_EXPOSED: m.type = WindowEventType::Exposed; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: m.type = WindowEventType::Resized; break;
                 default: m.type = WindowEventType::Other; break;
             }
             windowEvents.push_back(m);
