@@ -53,8 +53,21 @@ def wait_for(predicate, seconds):
     return predicate()
 
 
+class Picture:
+    """A binary 8-bit PPM: its size and (r, g, b) pixels."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def at(self, px, py):
+        i = (py * self.width + px) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def row(self, py):
+        return self.pixels[py * self.width * 3:(py + 1) * self.width * 3]
+
+
 def read_ppm(data):
-    """Width, height and rows of (r, g, b) of a binary PPM."""
     fields = []
     pos = 0
     while len(fields) < 4:
@@ -72,9 +85,7 @@ def read_ppm(data):
     if fields[0] != b"P6" or fields[3] != b"255":
         raise ValueError("not an 8-bit PPM")
     width, height = int(fields[1]), int(fields[2])
-    pixels = data[pos:pos + width * height * 3]
-    rows = [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
-    return width, height, rows
+    return Picture(width, height, data[pos:pos + width * height * 3])
 
 
 def start_server(environment):
@@ -106,13 +117,13 @@ def colour_of(value):
     return (value & 255, (value >> 8) & 255, (value >> 16) & 255)
 
 
-def check_fills(rows, frame, window):
+def check_fills(shown, frame, window):
     """The fills of the frame, whole to their edge pixels; beyond the frame, black."""
     (width, height), (window_width, window_height) = frame, window
 
     def expect(px, py, colour):
-        if rows[py][px] != colour:
-            fail(f"pixel ({px}, {py}) of the window is {rows[py][px]}, expected {colour}")
+        if shown.at(px, py) != colour:
+            fail(f"pixel ({px}, {py}) of the window is {shown.at(px, py)}, expected {colour}")
 
     for px in range(window_width):
         expect(px, 0, RED if px < 100 else BLUE if px < width else BLACK)
@@ -172,7 +183,8 @@ def main():
         shown = x(environment, "import", "-window", window, "-depth", "8", "ppm:-")
         if not shown:
             fail("the window could not be captured", folder)
-        width, height, rows = read_ppm(shown)
+        shown = read_ppm(shown)
+        width, height = shown.width, shown.height
         x(environment, "xdotool", "windowfocus", "--sync", window)
         x(environment, "xdotool", "key", "s")
         if not wait_for(lambda: game.poll() is not None, 20):
@@ -194,13 +206,13 @@ def main():
         # The picture: what is seen is what saveScreen saved, pixel for pixel.
         saved = subprocess.run(["convert", os.path.join(folder, "screen.bmp"), "-depth", "8", "ppm:-"],
                                capture_output=True, check=True).stdout
-        saved_width, saved_height, saved_rows = read_ppm(saved)
-        if (saved_width, saved_height) != (width, height):
-            fail(f"saveScreen wrote {saved_width}x{saved_height}, the window is {width}x{height}", folder)
+        saved = read_ppm(saved)
+        if (saved.width, saved.height) != (width, height):
+            fail(f"saveScreen wrote {saved.width}x{saved.height}, the window is {width}x{height}", folder)
         for py in range(height):
-            if saved_rows[py] != rows[py]:
-                px = next(i for i in range(width) if saved_rows[py][i] != rows[py][i])
-                fail(f"saveScreen and the window differ at ({px}, {py}): {saved_rows[py][px]} and {rows[py][px]}",
+            if saved.row(py) != shown.row(py):
+                px = next(i for i in range(width) if saved.at(i, py) != shown.at(i, py))
+                fail(f"saveScreen and the window differ at ({px}, {py}): {saved.at(px, py)} and {shown.at(px, py)}",
                      folder)
         # readPixel of every pixel it read.
         for line in seen[2:]:
@@ -208,15 +220,15 @@ def main():
                 continue
             _, px, py, value = line.split()
             px, py, value = int(px), int(py), int(value)
-            if colour_of(value) != rows[py][px]:
-                fail(f"readPixel({px}, {py}) is {colour_of(value)}, the window shows {rows[py][px]}", folder)
+            if colour_of(value) != shown.at(px, py):
+                fail(f"readPixel({px}, {py}) is {colour_of(value)}, the window shows {shown.at(px, py)}", folder)
         # The mouse, put at (50, 30) of the window, is read there.
         if (int(mouse[1]), int(mouse[2])) != (50, 30):
             fail(f"the mouse at (50, 30) of the window reads as ({mouse[1]}, {mouse[2]})", folder)
-        if rows[30][50] != RED:
-            fail(f"the pixel under the mouse is {rows[30][50]}, not the red square", folder)
+        if shown.at(50, 30) != RED:
+            fail(f"the pixel under the mouse is {shown.at(50, 30)}, not the red square", folder)
         frame = tuple(int(n) for n in test.split(":")[1:])
-        check_fills(rows, frame, size)
+        check_fills(shown, frame, size)
         print(f"ok: {case}")
         return 0
     finally:
