@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from captured_frame import parse_ppm  # noqa: E402  (the tests' shared helper)
+
 WINDOW_MANAGER = "openbox"
 TITLE = "Screen Mode Test"
 
@@ -53,41 +56,6 @@ def wait_for(predicate, seconds):
     return predicate()
 
 
-class Picture:
-    """A binary 8-bit PPM: its size and (r, g, b) pixels."""
-
-    def __init__(self, width, height, pixels):
-        self.width, self.height, self.pixels = width, height, pixels
-
-    def at(self, px, py):
-        i = (py * self.width + px) * 3
-        return tuple(self.pixels[i:i + 3])
-
-    def row(self, py):
-        return self.pixels[py * self.width * 3:(py + 1) * self.width * 3]
-
-
-def read_ppm(data):
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise ValueError("not an 8-bit PPM")
-    width, height = int(fields[1]), int(fields[2])
-    return Picture(width, height, data[pos:pos + width * height * 3])
-
-
 def start_server(environment):
     """An X server on a free display; its process and DISPLAY value."""
     read_end, write_end = os.pipe()
@@ -122,8 +90,8 @@ def check_fills(shown, frame, window):
     (width, height), (window_width, window_height) = frame, window
 
     def expect(px, py, colour):
-        if shown.at(px, py) != colour:
-            fail(f"pixel ({px}, {py}) of the window is {shown.at(px, py)}, expected {colour}")
+        if shown.pixel(px, py) != colour:
+            fail(f"pixel ({px}, {py}) of the window is {shown.pixel(px, py)}, expected {colour}")
 
     for px in range(window_width):
         expect(px, 0, RED if px < 100 else BLUE if px < width else BLACK)
@@ -183,7 +151,7 @@ def main():
         shown = x(environment, "import", "-window", window, "-depth", "8", "ppm:-")
         if not shown:
             fail("the window could not be captured", folder)
-        shown = read_ppm(shown)
+        shown = parse_ppm(shown)
         width, height = shown.width, shown.height
         x(environment, "xdotool", "windowfocus", "--sync", window)
         x(environment, "xdotool", "key", "s")
@@ -206,13 +174,13 @@ def main():
         # The picture: what is seen is what saveScreen saved, pixel for pixel.
         saved = subprocess.run(["convert", os.path.join(folder, "screen.bmp"), "-depth", "8", "ppm:-"],
                                capture_output=True, check=True).stdout
-        saved = read_ppm(saved)
+        saved = parse_ppm(saved)
         if (saved.width, saved.height) != (width, height):
             fail(f"saveScreen wrote {saved.width}x{saved.height}, the window is {width}x{height}", folder)
         for py in range(height):
             if saved.row(py) != shown.row(py):
-                px = next(i for i in range(width) if saved.at(i, py) != shown.at(i, py))
-                fail(f"saveScreen and the window differ at ({px}, {py}): {saved.at(px, py)} and {shown.at(px, py)}",
+                px = next(i for i in range(width) if saved.pixel(i, py) != shown.pixel(i, py))
+                fail(f"saveScreen and the window differ at ({px}, {py}): {saved.pixel(px, py)} and {shown.pixel(px, py)}",
                      folder)
         # readPixel of every pixel it read.
         for line in seen[2:]:
@@ -220,13 +188,13 @@ def main():
                 continue
             _, px, py, value = line.split()
             px, py, value = int(px), int(py), int(value)
-            if colour_of(value) != shown.at(px, py):
-                fail(f"readPixel({px}, {py}) is {colour_of(value)}, the window shows {shown.at(px, py)}", folder)
+            if colour_of(value) != shown.pixel(px, py):
+                fail(f"readPixel({px}, {py}) is {colour_of(value)}, the window shows {shown.pixel(px, py)}", folder)
         # The mouse, put at (50, 30) of the window, is read there.
         if (int(mouse[1]), int(mouse[2])) != (50, 30):
             fail(f"the mouse at (50, 30) of the window reads as ({mouse[1]}, {mouse[2]})", folder)
-        if shown.at(50, 30) != RED:
-            fail(f"the pixel under the mouse is {shown.at(50, 30)}, not the red square", folder)
+        if shown.pixel(50, 30) != RED:
+            fail(f"the pixel under the mouse is {shown.pixel(50, 30)}, not the red square", folder)
         frame = tuple(int(n) for n in test.split(":")[1:])
         check_fills(shown, frame, size)
         print(f"ok: {case}")
