@@ -125,8 +125,8 @@ size_t ShapeBatch::runFor(const PixelArea& pixels, bool cut, Takes takes, bool l
 
 PixelArea ShapeBatch::fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) const {
     // Edges on pixel borders, or shifted to between pixel centres as a
-    // line's, cover exactly the pixels [x, x + w) x [y, y + h); cut to the clip area they cover the pixels a
-    // viewport over that area lets through.
+    // line's, cover exactly the pixels [x, x + w) x [y, y + h); cut to the
+    // clip area they cover the pixels a viewport over that area lets through.
     const int64_t left = int64_t{x} + originX, top = int64_t{y} + originY;
     return {static_cast<int32_t>(std::max<int64_t>(left, clip.x0)),
             static_cast<int32_t>(std::max<int64_t>(top, clip.y0)),

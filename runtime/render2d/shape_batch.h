@@ -95,9 +95,8 @@ public:
     // clip area covers, cut to the clip area.
     PixelArea fillPixels(int32_t x, int32_t y, int32_t w, int32_t h) const;
     // Fills those pixels (not empty) with corners shifted by `shift` (less
-    // than half a pixel). A fill
-    // whose alpha passes the alpha test may join a textured run that has
-    // white texels, sampling them.
+    // than half a pixel). A fill whose alpha passes the alpha test may join a
+    // textured run that has white texels, sampling them.
     void fill(const PixelArea& pixels, float shift, const uint8_t (&rgba)[4]);
     // A line from (x1, y1) to (x2, y2), both shifted by `shift`, whose end
     // pixel is set by a one-pixel line after it; a diagonal is drawn as a
