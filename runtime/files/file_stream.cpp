@@ -127,7 +127,7 @@ bool FileStream::write(const void* data, int32_t n) {
     return file_.write(data, static_cast<size_t>(n));
 }
 
-bool FileStream::readLine(std::span<char, kLineBufferSize> buffer) {
+bool FileStream::readLine(std::span<char, kLineBufferSize> buffer, bool* cut) {
     // One byte more than a line holds, so that a full line's CR LF is seen whole.
     constexpr int32_t kChunk = static_cast<int32_t>(kLineBufferSize) + 1;
     constexpr int32_t kLongest = static_cast<int32_t>(kLineBufferSize) - 1;
@@ -156,11 +156,13 @@ bool FileStream::readLine(std::span<char, kLineBufferSize> buffer) {
         // The end of the data ends a line as a LF does, so a CR before it goes too.
         --lineLength;
     }
-    if (lineLength > kLongest) {
-        // A physical line longer than the buffer: the rest is the next line.
+    const bool goesOn = lineLength > kLongest;
+    if (goesOn) {
+        // A physical line longer than the buffer: the rest is the next call's.
         lineLength = kLongest;
         consumed = kLongest;
     }
+    if (cut) *cut = goesOn;
     memcpy(buffer.data(), chunk, static_cast<size_t>(lineLength));
     buffer[static_cast<size_t>(lineLength)] = '\0';
     position_ += consumed;

@@ -39,7 +39,9 @@ public:
     // Disk only; true when all n bytes were written. Position and size stay.
     bool write(const void* data, int32_t n);
     // One line without its LF (and a CR before it); false when no byte is left.
-    bool readLine(std::span<char, kLineBufferSize> buffer);
+    // A line of more than 1023 bytes is handed out in pieces of 1023: cut, when
+    // given, tells whether the line goes on in the next call.
+    bool readLine(std::span<char, kLineBufferSize> buffer, bool* cut = nullptr);
 
     enum class Origin { Begin, Current, End };
     // Sets position (and moves a disk file's pointer); nothing when closed.

@@ -14,39 +14,26 @@
 #include "runtime/files/memory_blocks.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/files/runtime_archives.h"
+#include "runtime/files/text_line_reader.h"
 #include "runtime/files/whole_file.h"
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool equalNoCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-        char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-        if (x != y) return false;
-        if (x == 0) return true;
-    }
-}
-
-int32_t findSection(const IniFile& ini, const RtString& name) {
-    for (int32_t i = 0; i < ini.sections.count; ++i) {
-        if (equalNoCase(ini.sections.data[i].name.data, name.data)) return i;
-    }
-    return -1;
-}
-
-int32_t findPair(const IniSection& section, const RtString& key) {
-    for (int32_t i = 0; i < section.pairs.count; ++i) {
-        if (equalNoCase(section.pairs.data[i].key.data, key.data)) return i;
-    }
-    return -1;
+// Doubling: a list of many entries is not copied again every step of its growth.
+template <class T>
+void appendDoubling(BlockVector<T>& list, const T& value) {
+    if (list.count + 1 >= list.capacity) list.reserve(std::max(2 * list.count, list.count + 1));
+    list.append(value);
 }
 
 // Built in place in the next slot: a section is copied once, not twice.
 void commit(IniFile& ini, const RtString& sectionName, BlockVector<IniPair>& working) {
     if (working.count == 0) return;
-    ini.sections.reserve(ini.sections.count + 1);
+    if (ini.sections.count + 1 >= ini.sections.capacity) {
+        ini.sections.reserve(std::max(2 * ini.sections.count, ini.sections.count + 1));
+    }
     IniSection& section = ini.sections.data[ini.sections.count];
     section.name = sectionName;
     section.pairs.copyFrom(working);
@@ -109,11 +96,11 @@ void addLine(IniFile& ini, const char* line, RtString& sectionName, BlockVector<
     ++working.count;
 }
 
-void readSections(IniFile& ini, FileStream& stream) {
+void readSections(IniFile& ini, TextLineReader& lines) {
     BlockVector<IniPair> working(32, 32);
     RtString sectionName;
     std::array<char, kLineBufferSize> line{};
-    while (stream.readLine(line)) addLine(ini, line.data(), sectionName, working);
+    while (lines.next(line)) addLine(ini, line.data(), sectionName, working);
     commit(ini, sectionName, working);
 }
 
@@ -187,18 +174,11 @@ bool sameAfterReload(const IniFile& table, const IniFile& reread) {
 
 }  // namespace
 
-IniPair& IniPair::operator=(const IniPair& other) {
-    RtString keyCopy(other.key);
-    RtString valueCopy(other.value);
-    key.swap(keyCopy);
-    value.swap(valueCopy);
-    return *this;
-}
-
 void IniFile::load(const RtString& name) {
     changed = 0;
     fileName.clear();
     sections.clear();
+    index_.forget();
     requestedName_ = name.data;
     memoryRefusalLogged_ = false;
     std::string resolved;
@@ -208,21 +188,30 @@ void IniFile::load(const RtString& name) {
     fileName = resolved.c_str();
 
     FileStream stream;
-    if (stream.openRead(fileName.data)) readSections(*this, stream);
+    if (!stream.openRead(fileName.data)) return;
+    TextLineReader lines(stream);
+    readSections(*this, lines);
+    if (lines.cutLines() > 0) {
+        appendErrorLog(("INI file lines over 1023 bytes cut, the rest of each skipped: " + requestedName_ + " (" +
+                        std::to_string(lines.cutLines()) + " from line " + std::to_string(lines.firstCutLine()) + ")")
+                           .c_str());
+    }
 }
 
 RtString IniFile::get(const RtString& section, const RtString& key, const RtString& defaultValue) const {
-    const int32_t s = findSection(*this, section);
+    const int32_t s = index_.findSection(sections, section.data);
     if (s < 0) return defaultValue;
-    const int32_t k = findPair(sections.data[s], key);
+    const int32_t k = index_.findPair(sections, s, key.data);
     return k < 0 ? defaultValue : sections.data[s].pairs.data[k].value;
 }
 
 bool IniFile::write(const RtString& section, const RtString& key, const RtString& value) {
-    int32_t s = findSection(*this, section);
+    int32_t s = index_.findSection(sections, section.data);
     if (key.length == 0) {
         if (s < 0) return true;
+        const std::string removed = sections.data[s].name.data;
         sections.removeByMovingLast(s);
+        index_.sectionRemoved(sections, s, removed.c_str());
         changed = 1;
         return true;
     }
@@ -235,21 +224,25 @@ bool IniFile::write(const RtString& section, const RtString& key, const RtString
     if (s < 0) {
         IniSection fresh;
         fresh.name = section;
-        sections.append(fresh);
+        appendDoubling(sections, fresh);
         s = sections.count - 1;
+        index_.sectionAppended(sections);
     }
     IniSection& target = sections.data[s];
-    const int32_t k = findPair(target, key);
+    const int32_t k = index_.findPair(sections, s, key.data);
     changed = 1;
     if (k < 0) {
         IniPair pair;
         pair.key = key;
         pair.value = value;
-        target.pairs.append(pair);
+        appendDoubling(target.pairs, pair);
+        index_.pairAppended(sections, s);
     } else if (value.length > 0) {
         target.pairs.data[k].value = value;
     } else {
+        const std::string removed = target.pairs.data[k].key.data;
         target.pairs.removeByMovingLast(k);
+        index_.pairRemoved(sections, s, k, removed.c_str());
     }
     return true;
 }
@@ -258,8 +251,9 @@ bool IniFile::readsBack() const {
     const RtString contents = text();
     FileStream stream;
     stream.openBytes(bytesOf(contents));
+    TextLineReader lines(stream);
     IniFile reread;
-    readSections(reread, stream);
+    readSections(reread, lines);
     return sameAfterReload(*this, reread);
 }
 
@@ -297,7 +291,11 @@ bool IniFile::save() {
     }
     const RtString contents = text();
     std::string whyNot;
-    if (replaceWholeFile(fileName.data, std::string_view(contents.data, contents.length), &whyNot)) return true;
+    if (replaceWholeFile(fileName.data, std::string_view(contents.data, contents.length), &whyNot)) {
+        // The file now holds the table: nothing to write until the next change.
+        changed = 0;
+        return true;
+    }
     appendErrorLog((std::string("INI file not saved: ") + fileName.data + " (" + whyNot + ")").c_str());
     return false;
 }

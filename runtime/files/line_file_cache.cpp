@@ -16,6 +16,7 @@
 #include "runtime/files/path_names.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/files/runtime_archives.h"
+#include "runtime/files/text_line_reader.h"
 #include "runtime/files/whole_file.h"
 #include "runtime/platform/files.h"
 
@@ -115,9 +116,15 @@ double lineFileLoad(LineFileCache& cache, const char* name) {
         cache.keepFile = existsOnDisk(cache.fileName) ? 1 : 0;
         return softError(kErrorNoSuchFile);
     }
+    TextLineReader lines(stream);
     for (int32_t i = 0; i < kCachedLines; ++i) {
-        if (!stream.readLine(std::span<char, kLineBufferSize>(cache.lines[i], kLineBufferSize))) break;
+        if (!lines.next(std::span<char, kLineBufferSize>(cache.lines[i], kLineBufferSize))) break;
         cache.highestLine = i;
+    }
+    if (lines.cutLines() > 0) {
+        logLine("Text file lines over 1023 bytes cut, the rest of each skipped: ",
+                std::string(cache.fileName) + " (" + std::to_string(lines.cutLines()) + " from line " +
+                    std::to_string(lines.firstCutLine()) + ")");
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 // files: the line-cached text file. One file at a time is held in 256 lines
-// of at most 1023 bytes; it is loaded on first use and written back whole
+// of at most 1023 bytes (a byte-order mark at its start skipped; a longer
+// line keeps its first 1023 bytes, the rest skipped and logged once for the
+// file, so each line keeps its number); it is loaded on first use and written back whole
 // when the program turns to another file and at program end. Changes that
 // cannot be written (a full disk) stay pending and are written at the next
 // write-back or at program end; the program reads them meanwhile.

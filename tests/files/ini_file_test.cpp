@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <utility>
@@ -326,6 +330,208 @@ TEST_F(IniTest, ASaveThatWouldNotReadBackIsRefused) {
     EXPECT_EQ(readBytes(path), "[s]\r\nk=v\r\nj=w\r\n");
     EXPECT_EQ(readBytes(errorLogPath()), "INI file not saved: " + path + " (it would not read back as it is)\r\n");
     ::unsetenv("TMPDIR");
+}
+
+}  // namespace
+
+namespace {
+
+// After a successful save the table equals its file: nothing is written again
+// (by iniOpen of any file or at the program's end, which saves as
+// currentIni().save() does) until a write changes it. A failed save keeps the
+// change for the next one.
+TEST_F(IniTest, ASavedTableIsWrittenAgainOnlyAfterItChanges) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    enum class Step { Write, WriteAgain, RemoveSection, Save, SaveOnFullDisk, DeleteSlot, TemplateOverSlot, OpenMod,
+                      OpenSlot, End };
+    using enum Step;
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::optional<std::string> slot;  // what the slot holds at the end; none: no file
+    };
+    const std::string initial = "[player]\r\ngold=0\r\n";
+    const std::string tmpl = "[player]\r\ngold=100\r\n";  // a "new game" template
+    const std::string firstWrite = "[player]\r\ngold=1\r\n";
+    const Case cases[] = {
+        {"saved, deleted, another file opened, the end", {Write, Save, DeleteSlot, OpenMod, End}, std::nullopt},
+        {"saved, deleted, the end", {Write, Save, DeleteSlot, End}, std::nullopt},
+        {"saved twice, deleted, the end", {Write, Save, Save, DeleteSlot, End}, std::nullopt},
+        {"saved, a template copied over, another file opened", {Write, Save, TemplateOverSlot, OpenMod, End}, tmpl},
+        {"saved, a template copied over, the slot opened again", {Write, Save, TemplateOverSlot, OpenSlot, End}, tmpl},
+        {"changed after the save", {Write, Save, WriteAgain, DeleteSlot, OpenMod}, "[player]\r\ngold=2\r\n"},
+        {"a section removed after the save", {Write, Save, RemoveSection, DeleteSlot, End}, ""},
+        {"a failed save keeps the change for iniOpen", {Write, SaveOnFullDisk, OpenMod}, firstWrite},
+        {"a failed save keeps the change for the end", {Write, SaveOnFullDisk, End}, firstWrite},
+        {"a failed save, then a good one", {Write, SaveOnFullDisk, Save, DeleteSlot, End}, std::nullopt},
+        {"changed and never saved: iniOpen saves", {Write, DeleteSlot, OpenMod, End}, firstWrite},
+        {"changed and never saved: the end saves", {Write, TemplateOverSlot, End}, firstWrite},
+        {"never changed", {DeleteSlot, OpenMod, End}, std::nullopt},
+        {"never changed, a template copied over", {TemplateOverSlot, OpenSlot, End}, tmpl},
+    };
+    FullDisk disk(folder.path() / "saves");
+    const std::string slot = disk.file("slot1.ini");
+    const std::string mod = folder.file("items.ini");
+    writeBytes(mod, "[items]\r\nitem1=Sword\r\n");
+    for (const Case& c : cases) {
+        writeBytes(slot, initial);
+        iniOpen(RtString(slot.c_str()));
+        for (Step step : c.steps) {
+            switch (step) {
+                case Write: iniWrite(RtString("player"), RtString("gold"), RtString("1")); break;
+                case WriteAgain: iniWrite(RtString("player"), RtString("gold"), RtString("2")); break;
+                case RemoveSection: iniWrite(RtString("player"), RtString(""), RtString("")); break;
+                case Save:
+                    EXPECT_TRUE(currentIni().save()) << c.what;
+                    EXPECT_EQ(currentIni().changed, 0) << c.what;
+                    break;
+                case SaveOnFullDisk:
+                    disk.fill();
+                    EXPECT_FALSE(currentIni().save()) << c.what;
+                    disk.free();
+                    EXPECT_EQ(currentIni().changed, 1) << c.what;
+                    break;
+                case DeleteSlot: std::filesystem::remove(slot); break;
+                case TemplateOverSlot: writeBytes(slot, tmpl); break;
+                case OpenMod: iniOpen(RtString(mod.c_str())); break;
+                case OpenSlot: iniOpen(RtString(slot.c_str())); break;
+                case End: currentIni().save(); break;
+            }
+        }
+        const std::optional<std::string> found =
+            std::filesystem::exists(slot) ? std::optional<std::string>(readBytes(slot)) : std::nullopt;
+        EXPECT_EQ(found, c.slot) << c.what;
+        EXPECT_EQ(readBytes(mod), "[items]\r\nitem1=Sword\r\n") << c.what << ": the mod file is never written";
+        iniOpen(RtString(""));
+    }
+    ::unsetenv("TMPDIR");
+}
+
+// Mod files as an editor saves them: a byte-order mark and CR LF, and lines
+// too long for the reader, whose rest is never read as a key of its own.
+TEST_F(IniTest, ModFilesWithAByteOrderMarkAndLongLinesReadKeyByKey) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    removeErrorLog();
+    const std::string description(1018, 'd');  // "desc=" and it fill 1023 bytes
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::array<std::string, 3>> reads;  // section, key, value ("-" for missing)
+        std::string log;
+    };
+    const Case cases[] = {
+        {"a byte-order mark and CR LF",
+         "\xEF\xBB\xBF[items]\r\nitem1=Sword\r\nitem2=Shield\r\n[npc]\r\nname=Ada\r\n",
+         {{"items", "item1", "Sword"}, {"ITEMS", "Item2", "Shield"}, {"npc", "name", "Ada"},
+          {"\xEF\xBB\xBF[items]", "item1", "-"}},
+         ""},
+        {"a key written after a mark, before any header", "\xEF\xBB\xBFtop=1\r\n[s]\r\nk=v\r\n",
+         {{"", "top", "1"}, {"s", "k", "v"}}, ""},
+        {"a tail that looks like a key", "[items]\r\ndesc=" + description + "item1=Cursed\r\nitem1=Sword\r\n",
+         {{"items", "item1", "Sword"}, {"items", "desc", description}}, "long.ini (1 from line 2)"},
+        {"100 KB in a line, then keys", "[a]\r\nk=" + std::string(100000, 'x') + "[b]\r\nj=2\r\n[c]\r\ni=3\r\n",
+         {{"a", "k", std::string(1021, 'x')}, {"a", "j", "2"}, {"b", "j", "-"}, {"c", "i", "3"}},
+         "long.ini (1 from line 2)"},
+        {"two long lines, one log line", std::string(2000, ';') + "\n[s]\nk=" + std::string(3000, 'v') + "\nj=1\n",
+         {{"s", "k", std::string(1021, 'v')}, {"s", "j", "1"}}, "long.ini (2 from line 1)"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.log.empty() ? "mod.ini" : "long.ini";
+        writeBytes(folder.file(name), c.file);
+        iniOpen(RtString(folder.file(name).c_str()));
+        for (const auto& [section, key, value] : c.reads) {
+            EXPECT_EQ(std::string(iniRead(RtString(section.c_str()), RtString(key.c_str()), RtString("-")).data), value)
+                << c.what << ": [" << section << "] " << key;
+        }
+        const std::string expectedLog =
+            c.log.empty() ? ""
+                          : "INI file lines over 1023 bytes cut, the rest of each skipped: " + folder.file(c.log) + "\r\n";
+        EXPECT_EQ(std::filesystem::exists(errorLogPath()) ? readBytes(errorLogPath()) : "", expectedLog) << c.what;
+        EXPECT_EQ(currentIni().changed, 0) << c.what << ": reading changes nothing";
+        removeErrorLog();
+    }
+    ::unsetenv("TMPDIR");
+}
+
+// The table's rules over plain lists.
+struct TableModel {
+    Sections sections;
+    static bool same(const std::string& a, const std::string& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    }
+    template <class List>
+    static int find(const List& list, const std::string& name) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (same(list[i].first, name)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    template <class List>
+    static void removeByMovingLast(List& list, int i) {
+        list[static_cast<size_t>(i)] = list.back();
+        list.pop_back();
+    }
+    std::string get(const std::string& section, const std::string& key) const {
+        const int s = find(sections, section);
+        if (s < 0) return "-";
+        const int k = find(sections[static_cast<size_t>(s)].second, key);
+        return k < 0 ? "-" : sections[static_cast<size_t>(s)].second[static_cast<size_t>(k)].second;
+    }
+    void write(const std::string& section, const std::string& key, const std::string& value) {
+        int s = find(sections, section);
+        if (key.empty()) {
+            if (s >= 0) removeByMovingLast(sections, s);
+            return;
+        }
+        if (s < 0) {
+            sections.push_back({section, {}});
+            s = static_cast<int>(sections.size()) - 1;
+        }
+        Pairs& pairs = sections[static_cast<size_t>(s)].second;
+        const int k = find(pairs, key);
+        if (k < 0) {
+            pairs.push_back({key, value});
+        } else if (!value.empty()) {
+            pairs[static_cast<size_t>(k)].second = value;
+        } else {
+            removeByMovingLast(pairs, k);
+        }
+    }
+};
+
+// Every lookup answers as a walk of the table from its start would (the first
+// section of the name, in it the first key, ASCII case ignored), whatever
+// mix of writes, removals and repeated names came before; the table keeps the
+// order the writes and removals give it.
+TEST_F(IniTest, LookupsAnswerAsAWalkOfTheTable) {
+    // Few names in two cases each, so that names repeat and collide often.
+    const char* names[] = {"a", "A", "b", "B", "c", "longName", "LONGNAME", ""};
+    const std::string file = "[a]\nx=1\nX=2\nb=3\n[A]\nx=4\n[b]\na=5\na=6\n[a]\nc=7\n";
+    IniFile ini;
+    ini.load(memoryFile(file));
+    TableModel model{parse(file)};
+    std::mt19937 random(67);
+    auto pick = [&](int from) { return std::string(names[std::uniform_int_distribution<int>(from, 7)(random)]); };
+    for (int op = 0; op < 4000; ++op) {
+        const std::string section = pick(0);
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        // Section names stay non-empty: an empty name may only come first.
+        const std::string sectionName = section.empty() ? "c" : section;
+        const std::string key = kind == 0 ? "" : pick(0);
+        const std::string value = kind <= 2 ? "" : "v" + std::to_string(op);
+        if (key.empty() && kind != 0) continue;  // an empty key removes; only kind 0 means it
+        ini.write(RtString(sectionName.c_str()), RtString(key.c_str()), RtString(value.c_str()));
+        model.write(sectionName, key, value);
+        ASSERT_EQ(contentsOf(ini), model.sections) << "after write " << op;
+        for (const char* s : names) {
+            for (const char* k : names) {
+                ASSERT_EQ(std::string(ini.get(RtString(s), RtString(k), RtString("-")).data), model.get(s, k))
+                    << "after write " << op << ": [" << s << "] " << k;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -163,6 +163,24 @@ TEST_F(LineCacheTest, OverLongTextAndNames) {
     EXPECT_EQ(get(text, 0), std::string(1023, 'q'));
 }
 
+// A text file as an editor saves it: its byte-order mark is not the first
+// line's text, and a line too long for a slot keeps its first 1023 bytes
+// while the lines after it keep their numbers. The log names the file once.
+TEST_F(LineCacheTest, AByteOrderMarkIsSkippedAndLongLinesKeepTheLineNumbers) {
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    removeErrorLog();
+    const std::string text = file("lines.txt", "\xEF\xBB\xBF" "first\r\n" + std::string(1500, 'L') + "\r\nthird\r\n" +
+                                                   std::string(100000, 'M') + "\nfifth");
+    const std::pair<double, std::string> cases[] = {
+        {0, "first"}, {1, std::string(1023, 'L')}, {2, "third"}, {3, std::string(1023, 'M')}, {4, "fifth"}, {5, "NO_DATA"},
+    };
+    for (const auto& [line, expected] : cases) EXPECT_EQ(get(text, line), expected) << line;
+    EXPECT_EQ(lineFileCache().highestLine, 4);
+    EXPECT_EQ(readBytes(errorLogPath()),
+              "Text file lines over 1023 bytes cut, the rest of each skipped: " + text + " (2 from line 2)\r\n");
+    ::unsetenv("TMPDIR");
+}
+
 TEST_F(LineCacheTest, ChangesThatCannotBeWrittenStayPendingWhileOtherFilesAreServed) {
     ::setenv("TMPDIR", folder.path().c_str(), 1);
     FullDisk disk(folder.path() / "disk");
