@@ -1,8 +1,12 @@
 // Start-up and program end over the scripted platform.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "runtime/core/error_slot.h"
 #include "runtime/files/file_channels.h"
+#include "runtime/files/file_commands.h"
+#include "runtime/files/ini_file.h"
 #include "runtime/files/runtime_archives.h"
 #include "runtime/input/input_devices.h"
 #include "runtime/input/runtime_input.h"
@@ -83,6 +87,29 @@ TEST_F(ProgramFrame, StartupBuildsEverythingInOrderAndEndStatusIsZero) {
     EXPECT_EQ(runtimeState().window, 0u);
     EXPECT_EQ(engine3D(), nullptr);
     EXPECT_EQ(testProject().endHookCalls, 1);
+}
+
+// A game saves its slot, the player deletes it from the game's menu, the game
+// reads its mod file: neither that iniOpen nor the program's end brings the
+// slot back, and the mod file is not written.
+TEST_F(ProgramFrame, ADeletedSaveStaysDeletedThroughIniOpenAndTheEnd) {
+    testProject().settings = standardSettings;
+    const std::string slot = (folder / "slot1.ini").string();
+    const std::string mod = (folder / "items.ini").string();
+    std::ofstream(mod, std::ios::binary) << "[items]\r\nitem1=Sword\r\n";
+    testProject().main = [&] {
+        iniOpen(RtString(slot.c_str()));
+        iniWrite(RtString("player"), RtString("gold"), RtString("120"));
+        EXPECT_TRUE(currentIni().save());
+        EXPECT_TRUE(deleteFile(RtString(slot.c_str())));
+        iniOpen(RtString(mod.c_str()));
+        EXPECT_STREQ(iniRead(RtString("items"), RtString("item1"), RtString("")).data, "Sword");
+        endProgram();
+    };
+    EXPECT_EQ(exitStatusOf([] { WinMain(nullptr, nullptr, "", 1); }), 0);
+    EXPECT_FALSE(std::filesystem::exists(slot));
+    std::ifstream in(mod, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[items]\r\nitem1=Sword\r\n");
 }
 
 TEST_F(ProgramFrame, MainThatReturnsEndsTheProgram) {
