@@ -73,4 +73,5 @@ install(EXPORT KorvaneTargets NAMESPACE Korvane:: DESTINATION ${KRV_INSTALL_CMAK
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KorvaneConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/KorvaneConfig.cmake
   INSTALL_DESTINATION ${KRV_INSTALL_CMAKE_DIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/KorvaneConfig.cmake DESTINATION ${KRV_INSTALL_CMAKE_DIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/KorvaneConfig.cmake ${CMAKE_CURRENT_LIST_DIR}/KorvanePackMedia.cmake
+  DESTINATION ${KRV_INSTALL_CMAKE_DIR})

@@ -2,7 +2,8 @@
 # The runtime and the toolkit installed from this build tree (nothing is
 # rebuilt), then copies of hello2d and options_dialog that find them with
 # find_package(Korvane), configured and built against the installed package
-# alone.
+# alone; hello2d carries its picture packed by the package's
+# korvane_pack_media(), and a new picture alone ships at the next build.
 #   installed_package_test.sh <build> <checkout> <C++ compiler> [launcher] [linker flags]
 set -euo pipefail
 build=$1
@@ -33,6 +34,7 @@ if(NOT TARGET Korvane::toolkit)
 endif()
 add_subdirectory(hello2d)
 add_subdirectory(options_dialog)
+korvane_pack_media(hello2d hello2d/ball.png)
 END
 launcher=()
 [ -n "${4:-}" ] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$4")
@@ -44,4 +46,10 @@ ninja -C "$folder/game/build" >"$folder/build.txt" 2>&1 || { cat "$folder/build.
 [ -x "$folder/game/build/hello2d/hello2d" ] || fail "no hello2d"
 [ -f "$folder/game/build/hello2d/ball.png" ] || fail "the media are not beside the program"
 [ -x "$folder/game/build/options_dialog/options_dialog" ] || fail "no options_dialog"
+
+packedBall() { "$folder/prefix/bin/korvane-pack" list "$folder/game/build/hello2d/hello2d" | awk '$3 == "ball.png" { print $1 }'; }
+[ "$(packedBall)" = "$(stat -c %s "$folder/game/hello2d/ball.png")" ] || fail "ball.png is not packed into hello2d"
+printf 'more' >> "$folder/game/hello2d/ball.png"
+ninja -C "$folder/game/build" >"$folder/build.txt" 2>&1 || { cat "$folder/build.txt"; fail "rebuild"; }
+[ "$(packedBall)" = "$(stat -c %s "$folder/game/hello2d/ball.png")" ] || fail "the changed ball.png is not shipped"
 echo "ok: hello2d and options_dialog build against the installed package"
