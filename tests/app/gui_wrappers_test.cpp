@@ -8,6 +8,9 @@
 #include "runtime/core/runtime_state.h"
 #include "runtime/platform/debugger.h"
 #include "toolkit/button.h"
+#include "toolkit/checkbox.h"
+#include "toolkit/exception.h"
+#include "toolkit/label.h"
 #include "toolkit/container.h"
 #include "toolkit/listbox.h"
 #include "toolkit/listmodel.h"
@@ -93,6 +96,60 @@ TEST_F(WrapperTest, PlacementModes) {
     EXPECT_EQ(guiWidget(radio)->getParent(), guiWidget(window));
     EXPECT_EQ(guiWidget(radio)->getX(), 7);
     EXPECT_EQ(guiWidget(radio)->getY(), 8);
+}
+
+// What the README says of guiSetCaption's type codes: 2 a label (answers 1),
+// 4 a check box (set, but answers 0); any other code or kind changes nothing.
+TEST_F(WrapperTest, SetCaptionTypeCodes) {
+    init();
+    const int32_t label = guiCreateLabel(0, 0, 0, RtString("label"), -1);
+    const int32_t box = guiCreateCheckBox(0, 0, 20, RtString("box"), 0, -1);
+    const int32_t button = guiCreateButton(0, 0, 40, RtString("button"), 0, -1);
+    struct Case {
+        int32_t widget;
+        int32_t type;
+        int32_t answer;
+        const char* label;
+        const char* box;
+    };
+    const Case cases[] = {
+        {label, 2, 1, "two", "box"},
+        {box, 4, 0, "two", "four"},
+        {label, 4, 0, "two", "four"},
+        {box, 2, 0, "two", "four"},
+        {button, 2, 0, "two", "four"},
+        {label, 1, 0, "two", "four"},
+        {label, 3, 0, "two", "four"},
+    };
+    const char* texts[] = {"two", "four", "x", "y", "z", "w", "v"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(guiSetCaption(c.widget, c.type, RtString(texts[i]), 0), c.answer) << i;
+        EXPECT_STREQ(dynamic_cast<lmt::Label*>(guiWidget(label))->getCaption().data, c.label) << i;
+        EXPECT_STREQ(dynamic_cast<lmt::CheckBox*>(guiWidget(box))->getCaption().data, c.box) << i;
+    }
+    EXPECT_STREQ(dynamic_cast<lmt::Button*>(guiWidget(button))->getCaption().data, "button");
+}
+
+// What the README says of guiRemove: mode 1 takes a widget out of the top
+// container (it lives on until guiRelease); a widget inside a window is no
+// child of the top: lmt::Exception.
+TEST_F(WrapperTest, RemoveWorksOnTheTopContainerOnly) {
+    init();
+    lmt::Container* container = top();
+    const int32_t window = guiCreateWindow(10, 10, RtString("w"), 100, 80);
+    const int32_t inside = guiCreateLabel(window, 5, 5, RtString("in"), 1);
+    const int32_t loose = guiCreateLabel(0, 0, 0, RtString("loose"), -1);
+    EXPECT_EQ(guiRemove(loose, 0), 0);
+    EXPECT_EQ(guiWidget(loose)->getParent(), container);
+    EXPECT_EQ(guiRemove(loose, 1), 1);
+    EXPECT_EQ(guiWidget(loose)->getParent(), nullptr);
+    EXPECT_NE(guiWidget(loose), nullptr) << "the handle stays";
+    EXPECT_THROW(guiRemove(loose, 1), lmt::Exception) << "removed already";
+    EXPECT_THROW(guiRemove(inside, 1), lmt::Exception);
+    EXPECT_EQ(guiWidget(inside)->getParent(), guiWidget(window));
+    EXPECT_EQ(guiRemove(window, 1), 1);
+    EXPECT_EQ(guiWidget(window)->getParent(), nullptr);
 }
 
 TEST_F(WrapperTest, HandlesAreSmallNumbersAndWrongKindsAreNone) {

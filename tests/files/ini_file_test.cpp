@@ -342,8 +342,9 @@ namespace {
 // change for the next one.
 TEST_F(IniTest, ASavedTableIsWrittenAgainOnlyAfterItChanges) {
     ::setenv("TMPDIR", folder.path().c_str(), 1);
+    // Quickload: the slot read again without saving what changed (IniFile::load).
     enum class Step { Write, WriteAgain, RemoveSection, Save, SaveOnFullDisk, DeleteSlot, TemplateOverSlot, OpenMod,
-                      OpenSlot, End };
+                      OpenSlot, Quickload, End };
     using enum Step;
     struct Case {
         const char* what;
@@ -366,6 +367,8 @@ TEST_F(IniTest, ASavedTableIsWrittenAgainOnlyAfterItChanges) {
         {"a failed save, then a good one", {Write, SaveOnFullDisk, Save, DeleteSlot, End}, std::nullopt},
         {"changed and never saved: iniOpen saves", {Write, DeleteSlot, OpenMod, End}, firstWrite},
         {"changed and never saved: the end saves", {Write, TemplateOverSlot, End}, firstWrite},
+        {"changed, then reopened: iniOpen saves first", {Write, Save, WriteAgain, OpenSlot, End}, "[player]\r\ngold=2\r\n"},
+        {"changed, then quickloaded: the change is gone", {Write, Save, WriteAgain, Quickload, End}, firstWrite},
         {"never changed", {DeleteSlot, OpenMod, End}, std::nullopt},
         {"never changed, a template copied over", {TemplateOverSlot, OpenSlot, End}, tmpl},
     };
@@ -395,6 +398,10 @@ TEST_F(IniTest, ASavedTableIsWrittenAgainOnlyAfterItChanges) {
                 case TemplateOverSlot: writeBytes(slot, tmpl); break;
                 case OpenMod: iniOpen(RtString(mod.c_str())); break;
                 case OpenSlot: iniOpen(RtString(slot.c_str())); break;
+                case Quickload:
+                    currentIni().load(RtString(slot.c_str()));
+                    EXPECT_EQ(currentIni().changed, 0) << c.what;
+                    break;
                 case End: currentIni().save(); break;
             }
         }
