@@ -148,6 +148,8 @@ TEST_F(WrapperTest, RemoveWorksOnTheTopContainerOnly) {
     EXPECT_THROW(guiRemove(loose, 1), lmt::Exception) << "removed already";
     EXPECT_THROW(guiRemove(inside, 1), lmt::Exception);
     EXPECT_EQ(guiWidget(inside)->getParent(), guiWidget(window));
+    dynamic_cast<lmt::Window*>(guiWidget(window))->remove(guiWidget(inside));
+    EXPECT_EQ(guiWidget(inside)->getParent(), nullptr) << "the window's own remove takes it out";
     EXPECT_EQ(guiRemove(window, 1), 1);
     EXPECT_EQ(guiWidget(window)->getParent(), nullptr);
 }
