@@ -13,8 +13,10 @@
 // seek, close, size, position                                                 file_stream.h
 // toPlatformPath, kPathBufferSize                                             path_names.h
 // replaceWholeFile (temporary file renamed over the old one)                  whole_file.h
+// TextLineReader (text lines: byte-order mark skipped, long lines' rest too)  text_line_reader.h
 #include "runtime/files/file_stream.h"
 #include "runtime/files/path_names.h"
+#include "runtime/files/text_line_reader.h"
 #include "runtime/files/whole_file.h"
 
 // --- File channels ---
@@ -50,7 +52,9 @@
 // --- INI files ---
 // IniPair, IniSection, IniFile (load, get, write, save, text), currentIni,
 // iniOpen, iniRead, iniWrite                                                  ini_file.h
+// IniIndex, FirstPositions (a table's names by first position)               ini_index.h
 #include "runtime/files/ini_file.h"
+#include "runtime/files/ini_index.h"
 
 // --- Line-cached text file ---
 // LineFileCache, lineFileCache, lineFileLoad, lineFileGet, lineFilePut,

@@ -21,19 +21,23 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Doubling: a list of many entries is not copied again every step of its growth.
+// Room for one more by doubling: a list of many entries is not copied again
+// every step of its growth.
+template <class T>
+void roomForOneMore(BlockVector<T>& list) {
+    if (list.count + 1 >= list.capacity) list.reserve(std::max(2 * list.count, list.count + 1));
+}
+
 template <class T>
 void appendDoubling(BlockVector<T>& list, const T& value) {
-    if (list.count + 1 >= list.capacity) list.reserve(std::max(2 * list.count, list.count + 1));
+    roomForOneMore(list);
     list.append(value);
 }
 
 // Built in place in the next slot: a section is copied once, not twice.
 void commit(IniFile& ini, const RtString& sectionName, BlockVector<IniPair>& working) {
     if (working.count == 0) return;
-    if (ini.sections.count + 1 >= ini.sections.capacity) {
-        ini.sections.reserve(std::max(2 * ini.sections.count, ini.sections.count + 1));
-    }
+    roomForOneMore(ini.sections);
     IniSection& section = ini.sections.data[ini.sections.count];
     section.name = sectionName;
     section.pairs.copyFrom(working);
@@ -88,8 +92,7 @@ void addLine(IniFile& ini, const char* line, RtString& sectionName, BlockVector<
         return;
     }
     if (parsed.kind != ParsedLine::Kind::Pair) return;
-    // Doubling: a section of many keys is not copied again every 32 of them.
-    if (working.count + 1 >= working.capacity) working.reserve(std::max(2 * working.count, working.count + 1));
+    roomForOneMore(working);
     IniPair& pair = working.data[working.count];
     pair.key = RtString(parsed.start, static_cast<uint32_t>(parsed.end - parsed.start));
     pair.value = valueOf(parsed);
