@@ -2,7 +2,8 @@
 # folders' files, packed, to the target's program after every link, and
 # relinks the program whenever one of them changes, a folder gains or loses a
 # file, or the list changes: the program never ships a stale picture.
-# Relative names are taken from the folder of the CMakeLists.txt that calls it.
+# Call it in the CMakeLists.txt that makes the target; relative names are
+# taken from that file's folder.
 function(korvane_pack_media target)
   if(NOT ARGN)
     message(FATAL_ERROR "korvane_pack_media(${target}): no files or folders to pack")

@@ -34,8 +34,8 @@ if(NOT TARGET Korvane::toolkit)
 endif()
 add_subdirectory(hello2d)
 add_subdirectory(options_dialog)
-korvane_pack_media(hello2d hello2d/ball.png)
 END
+echo 'korvane_pack_media(hello2d ball.png)' >> "$folder/game/hello2d/CMakeLists.txt"
 launcher=()
 [ -n "${4:-}" ] && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER="$4")
 cmake -S "$folder/game" -B "$folder/game/build" -G Ninja -DCMAKE_PREFIX_PATH="$folder/prefix" \
