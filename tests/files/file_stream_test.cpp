@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/files/disk_or_memory.h"
 #include "tests/files/temp_folder.h"
 #include "tests/other_user.h"
 
@@ -194,22 +195,11 @@ TEST_F(FileStreamTest, SeekFromTheEndAndFromHere) {
 }
 
 // readLine is the same over a disk file and a memory block.
-class ReadLineTest : public ::testing::TestWithParam<bool> {
+class ReadLineTest : public DiskOrMemoryTest {
 protected:
-    TempFolder folder;
-    MemoryBlock block;
-
     std::vector<std::string> linesOf(const std::string& contents) {
         FileStream stream;
-        std::string name;
-        if (GetParam()) {
-            block = registerMemoryBlock(toBytes(contents));
-            name = memoryFileName(block);
-        } else {
-            name = folder.file("lines.txt");
-            writeBytes(name, contents);
-        }
-        EXPECT_TRUE(stream.openRead(name.c_str()));
+        openContents(stream, contents);
         std::vector<std::string> lines;
         std::array<char, kLineBufferSize> buffer{};
         while (stream.readLine(buffer)) {

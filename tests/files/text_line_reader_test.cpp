@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/files/temp_folder.h"
+#include "tests/files/disk_or_memory.h"
 
 namespace {
 
@@ -29,22 +29,11 @@ void PrintTo(const Read& read, std::ostream* out) {
     for (const std::string& line : read.lines) *out << " [" << line.size() << " bytes: " << line.substr(0, 20) << "]";
 }
 
-class TextLineReaderTest : public ::testing::TestWithParam<bool> {
+class TextLineReaderTest : public DiskOrMemoryTest {
 protected:
-    TempFolder folder;
-    MemoryBlock block;
-
     Read readAll(const std::string& contents) {
         FileStream stream;
-        std::string name;
-        if (GetParam()) {
-            block = registerMemoryBlock(toBytes(contents));
-            name = memoryFileName(block);
-        } else {
-            name = folder.file("lines.txt");
-            writeBytes(name, contents);
-        }
-        EXPECT_TRUE(stream.openRead(name.c_str()));
+        openContents(stream, contents);
         TextLineReader reader(stream);
         Read read;
         std::array<char, kLineBufferSize> line{};
