@@ -3,8 +3,9 @@
 #include "toolkit/basiccontainer.h"
 
 #include "runtime/core/string_operators.h"  // Required for: RtString ==
+#include "toolkit/cliparea.h"
+#include "toolkit/drawchild.h"
 #include "toolkit/exception.h"
-#include "toolkit/graphics.h"
 #include "toolkit/rtlist.h"
 
 namespace lmt {
@@ -232,25 +233,14 @@ Widget* BasicContainer::getWidgetAt(int32_t x, int32_t y) {
 }
 
 void BasicContainer::drawChildren(Graphics* graphics) {
-    graphics->pushClipArea(getChildrenArea());
+    const ClipArea area(graphics, getChildrenArea());
     // The count is read again each step: children added while drawing are drawn too.
     for (int32_t i = 0; i < childCount(); ++i) {
         Widget* child = listAt(children, i);
-        if (!child->isVisible()) {
-            continue;
+        if (child->isVisible()) {
+            drawChild(graphics, child);
         }
-        const int32_t frame = int32_t(child->getFrameSize());
-        if (frame != 0) {
-            const Rectangle& d = child->getDimension();
-            graphics->pushClipArea(Rectangle(d.x - frame, d.y - frame, d.width + 2 * frame, d.height + 2 * frame));
-            child->drawFrame(graphics);
-            graphics->popClipArea();
-        }
-        graphics->pushClipArea(child->getDimension());
-        child->draw(graphics);
-        graphics->popClipArea();
     }
-    graphics->popClipArea();
 }
 
 void BasicContainer::logicChildren() {

@@ -6,7 +6,7 @@
 #include "toolkit/bevel.h"
 #include "toolkit/exception.h"
 #include "toolkit/font.h"
-#include "toolkit/graphics.h"
+#include "toolkit/cliparea.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/listbox.h"
 #include "toolkit/listmodel.h"
@@ -229,23 +229,24 @@ void DropDown::draw(Graphics* graphics) {
 
     const int innerWidth = width - 2;
     const int innerHeight = h - 2;
-    graphics->pushClipArea(Rectangle(1, 1, innerWidth, innerHeight));
-    graphics->setColor(getBackgroundColor());
-    graphics->fillRectangle(Rectangle(0, 0, innerWidth, innerHeight));
-    if (isFocused()) {
-        graphics->setColor(getSelectionColor());
-        graphics->fillRectangle(Rectangle(0, 0, innerWidth - innerHeight, innerHeight));
+    {
+        // The head: the selected element, then the button.
+        const ClipArea inner(graphics, Rectangle(1, 1, innerWidth, innerHeight));
+        graphics->setColor(getBackgroundColor());
+        graphics->fillRectangle(Rectangle(0, 0, innerWidth, innerHeight));
+        if (isFocused()) {
+            graphics->setColor(getSelectionColor());
+            graphics->fillRectangle(Rectangle(0, 0, innerWidth - innerHeight, innerHeight));
+        }
+        ListModel* model = getListModel();
+        if (model != nullptr && getSelected() >= 0) {
+            graphics->setColor(getForegroundColor());
+            graphics->setFont(getFont());
+            graphics->drawText(model->getElementAt(getSelected()), 1, 0, 0);
+        }
+        const ClipArea button(graphics, Rectangle(innerWidth - innerHeight, 0, innerHeight, innerHeight));
+        drawButton(graphics);
     }
-    ListModel* model = getListModel();
-    if (model != nullptr && getSelected() >= 0) {
-        graphics->setColor(getForegroundColor());
-        graphics->setFont(getFont());
-        graphics->drawText(model->getElementAt(getSelected()), 1, 0, 0);
-    }
-    graphics->pushClipArea(Rectangle(innerWidth - innerHeight, 0, innerHeight, innerHeight));
-    drawButton(graphics);
-    graphics->popClipArea();
-    graphics->popClipArea();
 
     if (droppedDown) {
         graphics->setColor(shadow);

@@ -13,8 +13,9 @@
 #include "toolkit/gui.h"
 
 #include "toolkit/debugoutput.h"
+#include "toolkit/drawchild.h"
+#include "toolkit/drawingframe.h"
 #include "toolkit/exception.h"
-#include "toolkit/graphics.h"
 #include "toolkit/input.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/keylistener.h"
@@ -155,18 +156,8 @@ void Gui::draw() {
     if (!t->isVisible()) {
         return;
     }
-    graphics->beginDraw();
-    const Rectangle& d = t->getDimension();
-    const int32_t frame = int32_t(t->getFrameSize());
-    if (frame != 0) {
-        graphics->pushClipArea(Rectangle(d.x - frame, d.y - frame, d.width + 2 * frame, d.height + 2 * frame));
-        t->drawFrame(graphics);
-        graphics->popClipArea();
-    }
-    graphics->pushClipArea(d);
-    t->draw(graphics);
-    graphics->popClipArea();
-    graphics->endDraw();
+    const DrawingFrame frame(graphics);
+    drawChild(graphics, t);
 }
 
 // [SECTION] Key input

@@ -5,7 +5,7 @@
 #include "toolkit/bevel.h"
 #include "toolkit/debugoutput.h"
 #include "toolkit/font.h"
-#include "toolkit/graphics.h"
+#include "toolkit/cliparea.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
@@ -142,9 +142,10 @@ void RadioButton::setGroup(const RtString& name) {
 void RadioButton::draw(Graphics* graphics) {
     const int width = getWidth();
     const int height = getHeight();
-    graphics->pushClipArea(Rectangle(1, 1, width - 1, height - 1));
-    drawBox(graphics);
-    graphics->popClipArea();
+    {
+        const ClipArea box(graphics, Rectangle(1, 1, width - 1, height - 1));
+        drawBox(graphics);
+    }
 
     graphics->setFont(getFont());
     graphics->setColor(getForegroundColor());

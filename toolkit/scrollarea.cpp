@@ -7,7 +7,7 @@
 #include "toolkit/bevel.h"
 #include "toolkit/debugoutput.h"
 #include "toolkit/exception.h"
-#include "toolkit/graphics.h"
+#include "toolkit/cliparea.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
 
@@ -478,7 +478,7 @@ void ScrollArea::drawButton(Graphics* graphics, const Rectangle& dimension, bool
     const int width = dimension.width;
     const int height = dimension.height;
 
-    graphics->pushClipArea(dimension);
+    const ClipArea area(graphics, dimension);
     graphics->setColor(face);
     graphics->fillRectangle(Rectangle(0, 0, width, height));
     graphics->setColor(topLeft);
@@ -509,7 +509,6 @@ void ScrollArea::drawButton(Graphics* graphics, const Rectangle& dimension, bool
                 break;
         }
     }
-    graphics->popClipArea();
 }
 
 void ScrollArea::drawUpButton(Graphics* graphics) {
@@ -530,7 +529,7 @@ void ScrollArea::drawRightButton(Graphics* graphics) {
 
 void ScrollArea::drawTrack(Graphics* graphics, const Rectangle& dimension, bool vertical) {
     const Color& base = getBaseColor();
-    graphics->pushClipArea(dimension);
+    const ClipArea area(graphics, dimension);
     graphics->setColor(darker(base, 0x10));
     graphics->fillRectangle(Rectangle(0, 0, dimension.width, dimension.height));
     graphics->setColor(darker(base));
@@ -539,7 +538,6 @@ void ScrollArea::drawTrack(Graphics* graphics, const Rectangle& dimension, bool 
     } else {
         graphics->drawLine(0, 0, dimension.width, 0);
     }
-    graphics->popClipArea();
 }
 
 void ScrollArea::drawVBar(Graphics* graphics) {
@@ -554,7 +552,7 @@ void ScrollArea::drawThumb(Graphics* graphics, const Rectangle& dimension) {
     const Color& base = getBaseColor();
     const int width = dimension.width;
     const int height = dimension.height;
-    graphics->pushClipArea(dimension);
+    const ClipArea area(graphics, dimension);
     graphics->setColor(base);
     graphics->fillRectangle(Rectangle(1, 1, width - 1, height - 1));
     graphics->setColor(lighter(base));
@@ -563,7 +561,6 @@ void ScrollArea::drawThumb(Graphics* graphics, const Rectangle& dimension) {
     graphics->setColor(darker(base));
     graphics->drawLine(1, height - 1, width - 1, height - 1);
     graphics->drawLine(width - 1, 0, width - 1, height - 1);
-    graphics->popClipArea();
 }
 
 void ScrollArea::drawVThumb(Graphics* graphics) {

@@ -2,7 +2,7 @@
 #include "toolkit/tab.h"
 
 #include "toolkit/bevel.h"
-#include "toolkit/graphics.h"
+#include "toolkit/cliparea.h"
 #include "toolkit/label.h"
 #include "toolkit/tabbedarea.h"
 
@@ -54,7 +54,7 @@ void Tab::draw(Graphics* graphics) {
     // the tab is cut.
     const int innerWidth = width - 2;
     const int innerHeight = height - 1;
-    graphics->pushClipArea(Rectangle(1, 1, innerWidth, innerHeight));
+    const ClipArea inner(graphics, Rectangle(1, 1, innerWidth, innerHeight));
     graphics->setColor(face);
     graphics->fillRectangle(Rectangle(0, 0, innerWidth, innerHeight));
     drawChildren(graphics);
@@ -62,7 +62,6 @@ void Tab::draw(Graphics* graphics) {
         graphics->setColor(Color(0, 0, 0, 255));
         graphics->drawRectangle(Rectangle(2, 2, innerWidth - 4, innerHeight - 4));
     }
-    graphics->popClipArea();
 }
 
 void Tab::mouseEntered(MouseEvent&) {

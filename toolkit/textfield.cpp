@@ -6,7 +6,7 @@
 #include "toolkit/bevel.h"
 #include "toolkit/characters.h"
 #include "toolkit/font.h"
-#include "toolkit/graphics.h"
+#include "toolkit/cliparea.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
@@ -114,7 +114,7 @@ void TextField::draw(Graphics* graphics) {
     graphics->drawLine(width - 1, 1, width - 1, height - 1);
     graphics->drawLine(0, height - 1, width - 1, height - 1);
 
-    graphics->pushClipArea(Rectangle(1, 1, width - 2, height - 2));
+    const ClipArea inner(graphics, Rectangle(1, 1, width - 2, height - 2));
     graphics->setColor(getBackgroundColor());
     graphics->fillRectangle(Rectangle(0, 0, width, height));
     if (isFocused()) {
@@ -126,7 +126,6 @@ void TextField::draw(Graphics* graphics) {
     graphics->setColor(getForegroundColor());
     graphics->setFont(getFont());
     graphics->drawText(text, 3 - xScroll, 1, 0);
-    graphics->popClipArea();
 }
 
 void TextField::mousePressed(MouseEvent& event) {

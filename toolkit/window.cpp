@@ -4,7 +4,7 @@
 #include "toolkit/bevel.h"
 #include "toolkit/exception.h"
 #include "toolkit/font.h"
-#include "toolkit/graphics.h"
+#include "toolkit/cliparea.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
 
@@ -77,9 +77,8 @@ void Window::draw(Graphics* graphics) {
     }
     graphics->setColor(getForegroundColor());
     graphics->setFont(getFont());
-    graphics->pushClipArea(Rectangle(0, 0, width, titleBarHeight - 1));
+    const ClipArea titleBar(graphics, Rectangle(0, 0, width, titleBarHeight - 1));
     graphics->drawText(caption, textX, textY, alignment);
-    graphics->popClipArea();
 }
 
 void Window::resizeToContent() {
