@@ -105,7 +105,7 @@ void Button::mouseReleased(MouseEvent& event) {
     if (event.getButton() != MouseEvent::Left) {
         return;
     }
-    const bool fire = mousePressedFlag && hasMouse;
+    const bool fire = mousePressedFlag && hasMouse && !event.isLetGoElsewhere();
     mousePressedFlag = false;
     if (fire) {
         distributeActionEvent();
@@ -135,7 +135,9 @@ void Button::keyPressed(KeyEvent& event) {
 void Button::keyReleased(KeyEvent& event) {
     if (isActivationKey(event) && keyPressedFlag) {
         keyPressedFlag = false;
-        distributeActionEvent();
+        if (!event.isLetGoElsewhere()) {
+            distributeActionEvent();
+        }
         event.consume();
     }
 }

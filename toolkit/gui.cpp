@@ -173,6 +173,7 @@ void Gui::handleKeyInput() {
 
         KeyEvent globalEvent(nullptr, shiftPressed, controlPressed, altPressed, metaPressed, keyInput.getType(),
                              keyInput.isNumericPad(), keyInput.getKey(), keyInput.getText());
+        globalEvent.setLetGoElsewhere(keyInput.isLetGoElsewhere());
         distributeKeyEventToGlobalKeyListeners(globalEvent);
         if (globalEvent.isConsumed()) {
             continue;
@@ -181,6 +182,7 @@ void Gui::handleKeyInput() {
         if (Widget* focused = focusHandler->getFocused()) {
             KeyEvent event(getKeyEventSource(), shiftPressed, controlPressed, altPressed, metaPressed,
                            keyInput.getType(), keyInput.isNumericPad(), keyInput.getKey(), keyInput.getText());
+            event.setLetGoElsewhere(keyInput.isLetGoElsewhere());
             if (!focused->isFocusable()) {
                 focusHandler->focusNone();
             } else {
@@ -387,8 +389,15 @@ void Gui::handleMouseReleased(const MouseInput& mouseInput) {
         }
         source = dragged;
     }
-    distributeMouseEvent(source, MouseEvent::Released, button, x, y, false, false);
-    if (button == lastMousePressButton && source != nullptr && focusHandler->getLastWidgetPressed() == source) {
+    // A release let go in another window ends the press and makes no click.
+    const bool letGoElsewhere = mouseInput.isLetGoElsewhere();
+    if (exists(source)) {
+        MouseEvent event = mouseEventFor(source, MouseEvent::Released, button);
+        event.setLetGoElsewhere(letGoElsewhere);
+        distributeMouseEvent(event, x, y, false, false);
+    }
+    if (!letGoElsewhere && button == lastMousePressButton && source != nullptr &&
+        focusHandler->getLastWidgetPressed() == source) {
         distributeMouseEvent(source, MouseEvent::Clicked, button, x, y, false, false);
         focusHandler->setLastWidgetPressed(nullptr);
     } else {
@@ -466,6 +475,17 @@ void Gui::distributeMouseEvent(Widget* source, int32_t type, int32_t button, int
     if (!exists(source)) {
         return;
     }
+    MouseEvent event = mouseEventFor(source, type, button);
+    distributeMouseEvent(event, x, y, force, toSourceOnly);
+}
+
+MouseEvent Gui::mouseEventFor(Widget* source, int32_t type, int32_t button) const {
+    return MouseEvent(source, shiftPressed, controlPressed, altPressed, metaPressed, type, button, 0, 0, clickCount);
+}
+
+void Gui::distributeMouseEvent(MouseEvent& event, int32_t x, int32_t y, bool force, bool toSourceOnly) {
+    Widget* source = event.getSource();
+    const int32_t type = event.getType();
     if (!force) {
         if (focusHandler->getModalFocused() != nullptr && !source->isModalFocused()) {
             return;
@@ -474,7 +494,6 @@ void Gui::distributeMouseEvent(Widget* source, int32_t type, int32_t button, int
             return;
         }
     }
-    MouseEvent event(source, shiftPressed, controlPressed, altPressed, metaPressed, type, button, x, y, clickCount);
     Widget* widget = source;
     while (widget != nullptr && exists(widget)) {
         Widget* parent = widget->getParent();

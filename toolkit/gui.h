@@ -15,6 +15,7 @@ class Graphics;
 class Input;
 class KeyEvent;
 class KeyListener;
+class MouseEvent;
 class MouseInput;
 class Widget;
 
@@ -74,6 +75,10 @@ private:
     Widget* liveTop() const;
     Widget* requireTop() const;
     bool isOutside(const Widget* widget, int32_t x, int32_t y) const;
+    // An event of the Gui's modifiers and click count; the distribution sets its coordinates.
+    MouseEvent mouseEventFor(Widget* source, int32_t type, int32_t button) const;
+    // Hands a built event of a live source to it and its ancestors.
+    void distributeMouseEvent(MouseEvent& event, int32_t x, int32_t y, bool force, bool toSourceOnly);
     void enterFrom(Widget* widget, int32_t button, int32_t x, int32_t y, bool force);
     void exitAll(int32_t button, int32_t x, int32_t y);
 

@@ -17,6 +17,11 @@ public:
     // A listener that handled the event marks it.
     void consume() { consumed = true; }
     bool isConsumed() const { return consumed; }
+    // A release the player never made: the window lost the focus while the
+    // key or button was down, and it was let go in another window. It ends a
+    // press without acting: no widget acts on it and it makes no click.
+    bool isLetGoElsewhere() const { return letGoElsewhere; }
+    void setLetGoElsewhere(bool b) { letGoElsewhere = b; }
 
 private:
     bool shiftPressed = false;
@@ -24,6 +29,7 @@ private:
     bool altPressed = false;
     bool metaPressed = false;
     bool consumed = false;
+    bool letGoElsewhere = false;
 };
 
 }  // namespace lmt

@@ -34,6 +34,9 @@ public:
     // What the press typed (UTF-8), empty when it typed nothing.
     const RtString& getText() const { return text; }
     void setText(const RtString& t) { text = t; }
+    // A release made up because the window lost the focus (see InputEvent).
+    bool isLetGoElsewhere() const { return letGoElsewhere; }
+    void setLetGoElsewhere(bool b) { letGoElsewhere = b; }
 
 private:
     Key key;
@@ -43,6 +46,7 @@ private:
     bool altPressed = false;
     bool metaPressed = false;
     bool numericPad = false;
+    bool letGoElsewhere = false;
     RtString text;
 };
 

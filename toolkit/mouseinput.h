@@ -35,6 +35,9 @@ public:
     void setX(int32_t v) { x = v; }
     int32_t getY() const { return y; }
     void setY(int32_t v) { y = v; }
+    // A release made up because the window lost the focus (see InputEvent).
+    bool isLetGoElsewhere() const { return letGoElsewhere; }
+    void setLetGoElsewhere(bool b) { letGoElsewhere = b; }
 
 private:
     int32_t type = 0;
@@ -42,6 +45,7 @@ private:
     int32_t timeStamp = 0;
     int32_t x = 0;
     int32_t y = 0;
+    bool letGoElsewhere = false;
 };
 
 }  // namespace lmt

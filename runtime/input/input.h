@@ -9,6 +9,7 @@
 // --- Commands ---
 // keyDown, typedKey, setAutoPause                                       input_commands.h
 // takeKeyStroke, takeWheelSteps (every key and notch, for a toolkit)    input_commands.h
+// windowFocusLosses (buttons let go in another window, for a toolkit)   input_commands.h
 // kKeyEscape, kKeyEnter, kKeySpace, kKeyUp, kKeyA, kKey1, kKeyF1, ...    key_codes.h
 // mouseState, mouseStateValues, mouseAxis, setMousePosition, showPointer input_commands.h
 // mouseCount, selectMouse                                               input_commands.h

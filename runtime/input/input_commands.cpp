@@ -85,6 +85,11 @@ int32_t takeWheelSteps() {
     return input != nullptr ? input->takeWheelSteps() : 0;
 }
 
+uint32_t windowFocusLosses() {
+    InputDevices* input = inputDevices();
+    return input != nullptr ? input->focusLosses : 0;
+}
+
 void setAutoPause(double value) { runtimeState().autoPause = value != 0.0 ? 1 : 0; }
 
 void mouseState(int& x, int& y, int& button1, int& button2) {

@@ -17,6 +17,9 @@ void setAutoPause(double value);    // losing the window's focus pauses the prog
 using KeyStroke = platform::KeyStroke;
 bool takeKeyStroke(KeyStroke& out); // the oldest press or release not yet taken
 int32_t takeWheelSteps();           // wheel notches since the last call, signed
+// Times the window has lost the focus, as of the last mouse read: a button
+// down then was let go in another window, and its release is made up.
+uint32_t windowFocusLosses();
 
 // --- Mouse -------------------------------------------------------------------
 void mouseState(int& x, int& y, int& button1, int& button2);  // clamped to the window

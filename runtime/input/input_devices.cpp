@@ -187,6 +187,7 @@ int InputDevices::pollMouse(MouseSample& out) {
     out.button2 = snap.right ? 1 : 0;
     out.button3 = snap.middle ? 1 : 0;
     buttonsSeen = static_cast<uint8_t>((snap.left ? 1 : 0) | (snap.right ? 2 : 0) | (snap.middle ? 4 : 0));
+    focusLosses = snap.focusLosses;
     return 1;
 }
 

@@ -95,6 +95,7 @@ public:
     int16_t lastWheel = 0;
     uint8_t buttonsSeen = 0;  // the buttons down at the last poll: bit 0 left, 1 right, 2 middle
     int32_t wheelSteps = 0;  // notches turned and not yet taken (takeWheelSteps)
+    uint32_t focusLosses = 0;  // the window's focus losses as of the last mouse poll
     std::string typedAhead;  // characters of a press's text that readTypedChar has still to give
 
     // The wheel's notches since the last call, signed; reading the mouse

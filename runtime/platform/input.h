@@ -19,6 +19,9 @@ struct MouseSnapshot {
     bool left = false;  // down now, or pressed since the last snapshot
     bool right = false;
     bool middle = false;
+    // Times the window has lost the focus so far: a button held then was let
+    // go in another window, and its release here is made up.
+    uint32_t focusLosses = 0;
 };
 
 // One joystick read: axes -32768..32767, hats in hundredths of a degree
@@ -44,6 +47,9 @@ struct KeyStroke {
     bool shift = false;
     bool control = false;
     bool alt = false;
+    // A release made up because the window lost the focus: the key was let
+    // go in another window.
+    bool letGoElsewhere = false;
     std::string text;
 };
 

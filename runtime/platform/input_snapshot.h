@@ -57,14 +57,16 @@ public:
     void wheel(int steps) { mouse.wheel += steps; }
     // The window lost the focus: keys and buttons let go elsewhere never come
     // back up here, so all read up now. Their releases queue after the strokes
-    // already there; a tap since the last read still reads down once.
+    // already there, marked as let go elsewhere; a tap since the last read
+    // still reads down once.
     void focusLost() {
         for (size_t i = 1; i < keys.size(); ++i) {
-            if (keys[i] != 0) queueRelease(i);
+            if (keys[i] != 0) queueRelease(i, true);
             keys[i] = 0;
         }
         textTarget = false;
         buttonsDown.fill(false);
+        ++focusLosses;
     }
     // Typed text: it belongs to the press just before it; text that follows
     // no press is a press of its own, of code 0.
@@ -113,6 +115,7 @@ public:
         out.left = buttonSnapshot[0];
         out.right = buttonSnapshot[1];
         out.middle = buttonSnapshot[2];
+        out.focusLosses = focusLosses;
         mouse.dx = mouse.dy = mouse.wheel = 0;
     }
 
@@ -148,12 +151,13 @@ private:
         if (room) strokes.push_back(strokeOf(code, true, repeat));
         return room;
     }
-    void queueRelease(size_t code) {
+    void queueRelease(size_t code, bool letGoElsewhere = false) {
         if (pressDropped[code]) {
             pressDropped[code] = false;
             return;
         }
         strokes.push_back(strokeOf(code, false, false));
+        strokes.back().letGoElsewhere = letGoElsewhere;
     }
 
     std::array<uint8_t, 256> keys{};
@@ -169,6 +173,7 @@ private:
     std::deque<KeyStroke> strokes;
     std::array<bool, 256> pressDropped{};  // the key's press found the queue full
     bool textTarget = false;  // the last stroke is a press that text joins
+    uint32_t focusLosses = 0;
 };
 
 }  // namespace platform

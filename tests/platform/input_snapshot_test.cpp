@@ -149,6 +149,7 @@ std::vector<std::string> strokes(platform::InputSnapshot& s) {
         if (k.control) line += " c";
         if (k.alt) line += " a";
         if (!k.text.empty()) line += " =" + k.text;
+        if (k.letGoElsewhere) line += " elsewhere";
         out.push_back(line);
     }
     return out;
@@ -275,7 +276,8 @@ TEST(InputSnapshot, FocusLossLetsGoOfHeldKeysAndButtonsAfterTheQueuedTaps) {
     s.readMouse(m);
     EXPECT_FALSE(m.left);
     EXPECT_TRUE(m.right) << "the click still reads down once";
-    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+17", "+30", "-30", "-17"}));
+    EXPECT_EQ(m.focusLosses, 1u) << "the left button's release is made up";
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+17", "+30", "-30", "-17 elsewhere"}));
 
     // The platform's own late release and the next frames change nothing.
     s.key(17, false, 3700);
@@ -285,6 +287,7 @@ TEST(InputSnapshot, FocusLossLetsGoOfHeldKeysAndButtonsAfterTheQueuedTaps) {
     EXPECT_FALSE(down(s, 30));
     s.readMouse(m);
     EXPECT_FALSE(m.left || m.right || m.middle);
+    EXPECT_EQ(m.focusLosses, 1u);
     EXPECT_EQ(strokes(s), (std::vector<std::string>{})) << "one release per press";
 
     // Back in the window, a new press counts as one.

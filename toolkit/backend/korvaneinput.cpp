@@ -115,8 +115,11 @@ void KorvaneInput::pollInput() {
     pollKeyInput();
 }
 
-void KorvaneInput::queueMouse(int32_t button, int32_t type, int32_t x, int32_t y, int32_t timeStamp) {
-    listAppend(mouseQueue, MouseInput(button, type, x, y, timeStamp));
+void KorvaneInput::queueMouse(int32_t button, int32_t type, int32_t x, int32_t y, int32_t timeStamp,
+                              bool madeUp) {
+    MouseInput input(button, type, x, y, timeStamp);
+    input.setLetGoElsewhere(madeUp);
+    listAppend(mouseQueue, input);
 }
 
 void KorvaneInput::pollMouseInput() {
@@ -129,6 +132,9 @@ void KorvaneInput::pollMouseInput() {
     const int32_t wheel = runtime.takeWheelSteps();
     const int32_t middle = runtime.mouseAxis(5);
     const int32_t stamp = timeStampOf(runtime.elapsedMillis());
+    const uint32_t focusLosses = runtime.windowFocusLosses();
+    const bool lostFocus = focusLosses != lastFocusLosses;
+    lastFocusLosses = focusLosses;
 
     if (x != lastX || y != lastY) {
         queueMouse(MouseInput::Empty, MouseInput::Moved, x, y, stamp);
@@ -151,11 +157,18 @@ void KorvaneInput::pollMouseInput() {
     } buttons[] = {{MouseInput::Left, left, lastLeft},
                    {MouseInput::Right, right, lastRight},
                    {MouseInput::Middle, middle, lastMiddle}};
-    for (const auto& b : buttons) {
+    for (int32_t i = 0; i < 3; ++i) {
+        const auto& b = buttons[i];
+        // Down before the loss, or a press the read with the loss still shows:
+        // let go in the other window.
+        if (lostFocus && (b.before != 0 || b.now != 0)) {
+            letGoElsewhere[i] = true;
+        }
         if (b.before == 0 && b.now != 0) {
             queueMouse(b.button, MouseInput::Pressed, x, y, stamp);
         } else if (b.before != 0 && b.now == 0) {
-            queueMouse(b.button, MouseInput::Released, x, y, stamp);
+            queueMouse(b.button, MouseInput::Released, x, y, stamp, letGoElsewhere[i]);
+            letGoElsewhere[i] = false;
         }
     }
     lastLeft = left;
@@ -174,7 +187,7 @@ void KorvaneInput::pollKeyInput() {
         if (stroke.pressed) {
             press(stroke, now);
         } else {
-            release(stroke.code);
+            release(stroke.code, stroke.letGoElsewhere);
         }
     }
     for (int32_t code = 1; code <= 255; ++code) {
@@ -214,13 +227,14 @@ void KorvaneInput::press(const KeyStroke& stroke, double now) {
     repeatDue[code] = now + RepeatDelay;
 }
 
-void KorvaneInput::release(int32_t code) {
+void KorvaneInput::release(int32_t code, bool letGoElsewhere) {
     if (keyState[code] == 0) {
         return;
     }
     KeyInput input = held[code];
     input.setType(KeyInput::Released);
     input.setText(RtString());
+    input.setLetGoElsewhere(letGoElsewhere);
     listAppend(keyQueue, input);
     keyState[code] = 0;
 }
@@ -228,7 +242,7 @@ void KorvaneInput::release(int32_t code) {
 void KorvaneInput::pushKeyInput(int32_t scanCode, bool pressed) {
     const int32_t code = scanCode & 0xFF;
     if (!pressed) {
-        release(code);
+        release(code, false);
         return;
     }
     KeyStroke stroke;

@@ -27,11 +27,14 @@ public:
     void pollInput() override;
 
     // Mouse inputs carry the runtime clock's milliseconds as their time stamp.
+    // A button down when the window lost the focus was let go elsewhere: its
+    // release is marked so.
     void pollMouseInput();
     // Every key stroke the runtime queued, once, in order: a press queues one
     // pressed input with the modifiers of its moment and the text it typed;
     // held, it repeats like a desktop's keyboard: after RepeatDelay, every
-    // RepeatInterval. Its release queues one released input.
+    // RepeatInterval. Its release queues one released input, marked as let go
+    // elsewhere when the runtime made it up because the window lost the focus.
     void pollKeyInput();
     void pushKeyInput(int32_t scanCode, bool pressed);
     // The toolkit key of a runtime scan code typing no text; letters follow
@@ -39,9 +42,10 @@ public:
     Key convertKey(int32_t scanCode) const;
 
 private:
-    void queueMouse(int32_t button, int32_t type, int32_t x, int32_t y, int32_t timeStamp);
+    void queueMouse(int32_t button, int32_t type, int32_t x, int32_t y, int32_t timeStamp,
+                    bool letGoElsewhere = false);
     void press(const KeyStroke& stroke, double now);
-    void release(int32_t code);
+    void release(int32_t code, bool letGoElsewhere);
     Key keyOf(int32_t code, bool shift, const RtString& text) const;
     bool shiftKeyState() const;
 
@@ -56,6 +60,10 @@ private:
     int32_t lastX = 0;
     int32_t lastY = 0;
     int32_t lastWheel = 0;
+    uint32_t lastFocusLosses = 0;
+    // Left, right, middle: down when the window lost the focus, so let go
+    // elsewhere; their next release is made up.
+    bool letGoElsewhere[3] = {};
     double repeatDue[256] = {};  // clock time of a held key's next repeat
 };
 

@@ -52,6 +52,7 @@ public:
     int32_t mouseAxis(int32_t axis) override { return ::mouseAxis(axis); }
     bool takeKeyStroke(KeyStroke& stroke) override { return ::takeKeyStroke(stroke); }
     int32_t takeWheelSteps() override { return ::takeWheelSteps(); }
+    uint32_t windowFocusLosses() override { return ::windowFocusLosses(); }
     double elapsedMillis() override { return ::elapsedMillis(); }
 };
 

@@ -48,6 +48,9 @@ public:
     // text; and the wheel's notches since the last call.
     virtual bool takeKeyStroke(KeyStroke& stroke) = 0;
     virtual int32_t takeWheelSteps() = 0;
+    // Times the window has lost the focus, as of the last mouse read: the
+    // buttons down then were let go in another window.
+    virtual uint32_t windowFocusLosses() = 0;
     // Milliseconds of the runtime's one clock.
     virtual double elapsedMillis() = 0;
 };

@@ -151,7 +151,34 @@ std::string typedOnUsLayout(int32_t code, bool shift) {
 }  // namespace
 
 bool RecordingRuntime::takeKeyStroke(KeyStroke& stroke) {
-    if (strokes.empty() && keysDown != keysSeen) {
+    if (strokes.empty()) {
+        queueKeyChanges();
+    }
+    if (strokes.empty()) return false;
+    stroke = strokes.front();
+    strokes.pop_front();
+    return true;
+}
+
+void RecordingRuntime::loseFocus() {
+    queueKeyChanges();
+    for (int32_t code : keysSeen) {
+        KeyStroke k;
+        k.code = uint8_t(code);
+        k.pressed = false;
+        k.letGoElsewhere = true;
+        strokes.push_back(k);
+    }
+    keysDown.clear();
+    keysSeen.clear();
+    left = right = middle = 0;
+    ++focusLosses;
+}
+
+uint32_t RecordingRuntime::windowFocusLosses() { return focusLosses; }
+
+void RecordingRuntime::queueKeyChanges() {
+    if (keysDown != keysSeen) {
         const auto held = [this](int32_t a, int32_t b) { return keysDown.count(a) + keysDown.count(b) != 0; };
         for (int32_t code = 1; code <= 255; ++code) {
             const bool now = keysDown.count(code) != 0;
@@ -167,10 +194,6 @@ bool RecordingRuntime::takeKeyStroke(KeyStroke& stroke) {
         }
         keysSeen = keysDown;
     }
-    if (strokes.empty()) return false;
-    stroke = strokes.front();
-    strokes.pop_front();
-    return true;
 }
 
 int32_t RecordingRuntime::takeWheelSteps() { return std::exchange(wheelSteps, 0); }

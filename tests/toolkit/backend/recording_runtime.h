@@ -45,6 +45,10 @@ public:
     // them then.
     bool takeKeyStroke(KeyStroke& stroke) override;
     int32_t takeWheelSteps() override;
+    uint32_t windowFocusLosses() override;
+    // The window loses the focus as the platform sees it: every key down is
+    // let go elsewhere (its release queued so marked), every button reads up.
+    void loseFocus();
 
     std::vector<std::string> calls;
 
@@ -58,10 +62,14 @@ public:
     int32_t mouseX = 0, mouseY = 0, left = 0, right = 0, middle = 0, wheel = 0;
     int32_t wheelSteps = 0;  // notches not yet taken
     double clock = 0.0;  // milliseconds
+    uint32_t focusLosses = 0;
     int32_t screenWidth = 640, screenHeight = 480;
     bool renderTargetsWork = true;
 
 private:
+    // Presses and releases for what changed in keysDown since the last look.
+    void queueKeyChanges();
+
     std::map<int32_t, std::pair<int32_t, int32_t>> fontSlots;  // loaded fonts' cells
     std::set<int32_t> keysSeen;  // keysDown at the last look
     int32_t currentFont = 0;
