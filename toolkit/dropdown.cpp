@@ -9,6 +9,7 @@
 #include "toolkit/cliparea.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/listbox.h"
+#include "toolkit/listenercalls.h"
 #include "toolkit/listmodel.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
@@ -371,11 +372,8 @@ void DropDown::action(const ActionEvent&) {
 }
 
 void DropDown::valueChanged(const SelectionEvent&) {
-    SelectionEvent event(this);
-    RtArray<SelectionListener*> listeners = listSnapshot(selectionListeners);
-    for (int32_t i = 0; i < listCount(listeners); ++i) {
-        listAt(listeners, i)->valueChanged(event);
-    }
+    const SelectionEvent event(this);
+    callListeners(selectionListeners, this, [&](SelectionListener* l) { l->valueChanged(event); });
 }
 
 void DropDown::focusLost(const Event&) {

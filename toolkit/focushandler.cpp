@@ -5,6 +5,7 @@
 #include "toolkit/event.h"
 #include "toolkit/exception.h"
 #include "toolkit/focuslistener.h"
+#include "toolkit/listenercalls.h"
 #include "toolkit/rtlist.h"
 #include "toolkit/widget.h"
 
@@ -28,10 +29,7 @@ void FocusHandler::distributeFocusLostEvent(const Event& event) {
     if (!Widget::widgetExists(source)) {
         return;
     }
-    const RtArray<FocusListener*> listeners = listSnapshot(source->getFocusListeners());
-    for (int32_t i = 0; i < listCount(listeners); ++i) {
-        listAt(listeners, i)->focusLost(event);
-    }
+    callListeners(source->getFocusListeners(), source, [&](FocusListener* l) { l->focusLost(event); });
 }
 
 void FocusHandler::distributeFocusGainedEvent(const Event& event) {
@@ -39,10 +37,7 @@ void FocusHandler::distributeFocusGainedEvent(const Event& event) {
     if (!Widget::widgetExists(source)) {
         return;
     }
-    const RtArray<FocusListener*> listeners = listSnapshot(source->getFocusListeners());
-    for (int32_t i = 0; i < listCount(listeners); ++i) {
-        listAt(listeners, i)->focusGained(event);
-    }
+    callListeners(source->getFocusListeners(), source, [&](FocusListener* l) { l->focusGained(event); });
 }
 
 void FocusHandler::sendFocusLost(Widget* widget) {

@@ -19,6 +19,7 @@
 #include "toolkit/input.h"
 #include "toolkit/keyevent.h"
 #include "toolkit/keylistener.h"
+#include "toolkit/listenercalls.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/mouseinput.h"
 #include "toolkit/mouselistener.h"
@@ -224,12 +225,12 @@ void Gui::distributeKeyEvent(KeyEvent& keyEvent) {
     Widget* widget = source;
     while (widget != nullptr && exists(widget)) {
         Widget* parent = widget->getParent();
-        if (widget->isEnabled()) {
-            // Every listener gets the event, consumed or not.
-            const RtArray<KeyListener*> listeners = listSnapshot(widget->getKeyListeners());
-            for (int32_t i = 0; i < listCount(listeners); ++i) {
-                callKeyListener(listAt(listeners, i), keyEvent);
-            }
+        // Every listener gets the event, consumed or not, while its source lives.
+        if (widget->isEnabled() &&
+            !callListeners(widget->getKeyListeners(), source, widget,
+                           [&](KeyListener* l) { callKeyListener(l, keyEvent); }) &&
+            !exists(source)) {
+            return;
         }
         widget = parent;
         if (widget == nullptr || !exists(widget)) {
@@ -506,9 +507,10 @@ void Gui::distributeMouseEvent(MouseEvent& event, int32_t x, int32_t y, bool for
             widget->getAbsolutePosition(ax, ay);
             event.x = x - ax;
             event.y = y - ay;
-            const RtArray<MouseListener*> listeners = listSnapshot(widget->getMouseListeners());
-            for (int32_t i = 0; i < listCount(listeners); ++i) {
-                callMouseListener(listAt(listeners, i), event);
+            if (!callListeners(widget->getMouseListeners(), source, widget,
+                               [&](MouseListener* l) { callMouseListener(l, event); }) &&
+                !exists(source)) {
+                return;
             }
             if (toSourceOnly) {
                 break;

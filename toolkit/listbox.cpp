@@ -4,6 +4,7 @@
 #include "toolkit/font.h"
 #include "toolkit/graphics.h"
 #include "toolkit/keyevent.h"
+#include "toolkit/listenercalls.h"
 #include "toolkit/listmodel.h"
 #include "toolkit/mouseevent.h"
 #include "toolkit/rtlist.h"
@@ -78,11 +79,8 @@ void ListBox::removeSelectionListener(SelectionListener* listener) {
 }
 
 void ListBox::distributeValueChangedEvent() {
-    SelectionEvent event(this);
-    RtArray<SelectionListener*> listeners = listSnapshot(selectionListeners);
-    for (int32_t i = 0; i < listCount(listeners); ++i) {
-        listAt(listeners, i)->valueChanged(event);
-    }
+    const SelectionEvent event(this);
+    callListeners(selectionListeners, this, [&](SelectionListener* l) { l->valueChanged(event); });
 }
 
 void ListBox::draw(Graphics* graphics) {

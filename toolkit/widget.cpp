@@ -13,6 +13,7 @@
 #include "toolkit/focuslistener.h"
 #include "toolkit/graphics.h"
 #include "toolkit/keylistener.h"
+#include "toolkit/listenercalls.h"
 #include "toolkit/mouselistener.h"
 #include "toolkit/rtlist.h"
 #include "toolkit/widgetlistener.h"
@@ -237,16 +238,11 @@ void Widget::setDimension(const Rectangle& rectangle) {
         return;
     }
     const Event event(this);
-    const RtArray<WidgetListener*> listeners = listSnapshot(widgetListeners);
-    if (resized) {
-        for (int32_t i = 0; i < listCount(listeners); ++i) {
-            listAt(listeners, i)->widgetResized(event);
-        }
+    if (resized && !callListeners(widgetListeners, this, [&](WidgetListener* l) { l->widgetResized(event); })) {
+        return;
     }
     if (moved) {
-        for (int32_t i = 0; i < listCount(listeners); ++i) {
-            listAt(listeners, i)->widgetMoved(event);
-        }
+        callListeners(widgetListeners, this, [&](WidgetListener* l) { l->widgetMoved(event); });
     }
 }
 
@@ -283,15 +279,16 @@ void Widget::setVisible(bool b) {
         focusHandler->focusNone();
     }
     const Event event(this);
-    const RtArray<WidgetListener*> listeners = listSnapshot(widgetListeners);
-    for (int32_t i = 0; i < listCount(listeners); ++i) {
+    const bool alive = callListeners(widgetListeners, this, [&](WidgetListener* l) {
         if (b) {
-            listAt(listeners, i)->widgetShown(event);
+            l->widgetShown(event);
         } else {
-            listAt(listeners, i)->widgetHidden(event);
+            l->widgetHidden(event);
         }
+    });
+    if (alive) {
+        visible = b;
     }
-    visible = b;
 }
 
 bool Widget::isEnabled() const {
@@ -382,10 +379,7 @@ void Widget::removeWidgetListener(WidgetListener* listener) {
 
 void Widget::distributeActionEvent() {
     const ActionEvent event(this, actionEventId);
-    const RtArray<ActionListener*> listeners = listSnapshot(actionListeners);
-    for (int32_t i = 0; i < listCount(listeners); ++i) {
-        listAt(listeners, i)->action(event);
-    }
+    callListeners(actionListeners, this, [&](ActionListener* l) { l->action(event); });
 }
 
 }  // namespace lmt
