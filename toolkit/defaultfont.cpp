@@ -1,26 +1,10 @@
-// toolkit: the built-in stand-by font; draws through the runtime's services.
+// toolkit: the built-in stand-by font; prints through the graphics it is given.
 #include "toolkit/defaultfont.h"
 
-#include "runtime/core/runtime_state.h"
 #include "toolkit/characters.h"
 #include "toolkit/graphics.h"
 
 namespace lmt {
-
-namespace {
-
-// The runtime prints relative to the clip area's visible corner, which is not
-// the widget's origin when the widget is cut at its parent's left or top edge.
-void print(const Graphics* graphics, const RtString& text, int32_t x, int32_t y) {
-    if (graphics != nullptr && !graphics->toVisibleCorner(x, y)) {
-        return;
-    }
-    if (const auto printer = runtimeServices().standbyFontText) {
-        printer(text, x, y);
-    }
-}
-
-}  // namespace
 
 int32_t DefaultFont::getWidth(const RtString& text) const {
     return glyphWidth * characterCount(text);
@@ -35,12 +19,14 @@ int32_t DefaultFont::getStringIndexAt(const RtString& text, int32_t x) const {
 }
 
 void DefaultFont::drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) {
-    print(graphics, text, x, y);
+    if (graphics != nullptr) {
+        graphics->printText(text, x, y);
+    }
 }
 
 int32_t DefaultFont::drawGlyph(Graphics* graphics, unsigned char glyph, int32_t x, int32_t y) {
     const char text[2] = {char(glyph), 0};
-    print(graphics, RtString(text), x, y);
+    drawString(graphics, RtString(text), x, y);
     return glyphWidth;
 }
 

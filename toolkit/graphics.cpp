@@ -1,12 +1,10 @@
 // toolkit: the clip stack and text alignment shared by every drawing backend;
-// the drawing itself is the backend's. Selects the runtime font through the
-// runtime state and touches nothing else of the runtime.
+// the drawing itself, text and font selection included, is the backend's.
 #include "toolkit/graphics.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "runtime/core/runtime_state.h"
 #include "toolkit/exception.h"
 #include "toolkit/font.h"
 #include "toolkit/image.h"
@@ -37,23 +35,13 @@ bool Graphics::pushClipArea(Rectangle area) {
         return true;
     }
     if (clipDepth == 0) {
-        pushOnto(clipStack, clipDepth, ClipRectangle(area.x, area.y, area.width, area.height, area.x, area.y));
+        pushOnto(clipStack, clipDepth, ClipRectangle::outermost(area));
         return true;
     }
     const ClipRectangle top = listAt(clipStack, clipDepth - 1);
-    // The area keeps its origin and shows only what lies inside the top: an
-    // edge moved in shrinks it, so nothing beyond the widget's own far edge
-    // shows either.
-    const int64_t left = int64_t(area.x) + top.xOffset;
-    const int64_t upper = int64_t(area.y) + top.yOffset;
-    const int64_t x0 = std::max(left, int64_t(top.x));
-    const int64_t y0 = std::max(upper, int64_t(top.y));
-    const int64_t x1 = std::min(left + area.width, int64_t(top.x) + top.width);
-    const int64_t y1 = std::min(upper + area.height, int64_t(top.y) + top.height);
-    ClipRectangle carea(clampToInt(x0), clampToInt(y0), x1 > x0 ? clampToInt(x1 - x0) : 0,
-                        y1 > y0 ? clampToInt(y1 - y0) : 0, clampToInt(left), clampToInt(upper));
-    const bool visible = carea.isIntersecting(top);
-    pushOnto(clipStack, clipDepth, carea);
+    const ClipRectangle inner = top.inner(area);
+    const bool visible = inner.isIntersecting(top);
+    pushOnto(clipStack, clipDepth, inner);
     return visible;
 }
 
@@ -77,11 +65,11 @@ bool Graphics::toVisibleCorner(int32_t& x, int32_t& y) const {
         return true;
     }
     const ClipRectangle& top = listAt(clipStack, clipDepth - 1);
-    if (top.width <= 0 || top.height <= 0) {
+    if (top.showsNothing()) {
         return false;
     }
-    x = clampToInt(int64_t(x) + top.xOffset - top.x);
-    y = clampToInt(int64_t(y) + top.yOffset - top.y);
+    x = clampToInt(int64_t(x) - top.cornerFromOriginX());
+    y = clampToInt(int64_t(y) - top.cornerFromOriginY());
     return true;
 }
 
@@ -98,8 +86,12 @@ void Graphics::setFont(Font* newFont) {
         return;
     }
     const int32_t number = font->getFontNumber();
-    runtimeState().currentFont = number < 0 ? 0 : (number > 31 ? 31 : number);
+    selectRuntimeFont(number < 0 ? 0 : (number > 31 ? 31 : number));
 }
+
+void Graphics::selectRuntimeFont(int32_t) {}
+
+void Graphics::printText(const RtString&, int32_t, int32_t) {}
 
 void Graphics::drawText(const RtString& text, int32_t x, int32_t y, int32_t alignment) {
     if (font == nullptr) {

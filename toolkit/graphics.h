@@ -52,6 +52,9 @@ public:
     virtual void setFont(Font* font);
     // Draws with the current font; alignment Left, Center or Right around x.
     virtual void drawText(const RtString& text, int32_t x, int32_t y, int32_t alignment);
+    // The fonts' way to the screen: the text in the selected runtime font with
+    // its top-left corner at (x, y). A target without text draws none.
+    virtual void printText(const RtString& text, int32_t x, int32_t y);
 
     // Turns (x, y), relative to the top clip area's origin, into coordinates
     // relative to its visible corner, where a backend's drawing starts; they
@@ -62,6 +65,11 @@ public:
     Font* getFont() const { return font; }
     // Number of clip areas on the stack.
     int32_t getClipDepth() const { return clipDepth; }
+
+protected:
+    // Makes the runtime font `number` (0..31) the one printText draws with;
+    // a target without text has none to select.
+    virtual void selectRuntimeFont(int32_t number);
 
 private:
     // The first clipDepth slots are the stack; slots above it are kept for reuse,

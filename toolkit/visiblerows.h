@@ -17,12 +17,12 @@ struct RowRange {
 
 // The rows of `count` rows, `rowHeight` high from the widget's top, that reach
 // into the clip area (the widget's own clip, in screen coordinates with the
-// widget's origin at its offsets).
+// widget's origin at the clip's origin).
 inline RowRange visibleRows(const ClipRectangle& clip, int32_t rowHeight, int32_t count) {
-    if (rowHeight <= 0 || count <= 0 || clip.width <= 0 || clip.height <= 0) {
+    if (rowHeight <= 0 || count <= 0 || clip.showsNothing()) {
         return {};
     }
-    const int64_t top = int64_t(clip.y) - clip.yOffset;
+    const int64_t top = clip.cornerFromOriginY();
     const int64_t bottom = top + clip.height;
     if (bottom <= 0) {
         return {};

@@ -49,7 +49,4 @@ struct RuntimeServices {
     // Where the toolkit's debugger output goes; the text carries its own
     // "\n". The backend: the runtime's debugPrint. Empty: nowhere.
     void (*toolkitDebugOutput)(const RtString& text) = nullptr;
-    // Prints the stand-by font's text at (x, y) with the runtime's current
-    // font. The backend: the runtime's printText. Empty: nothing is drawn.
-    void (*standbyFontText)(const RtString& text, int32_t x, int32_t y) = nullptr;
 };

@@ -105,7 +105,7 @@ TEST(ContainerDrawTest, NestedContainersOffsetTheirChildren) {
     inner.add(&leaf);
     RecordingGraphics g;
     EXPECT_EQ(drawInside(outer, g), (Lines{"fillRectangle 0 0 20 20 @130,125,10,5"}));
-    EXPECT_EQ(g.calls.back().clip.xOffset, 0);  // after the last pop the outer area is current
+    EXPECT_EQ(g.calls.back().clip.originX, 0);  // after the last pop the outer area is current
 }
 
 TEST(ContainerDrawTest, ChildAddedWhileDrawingIsDrawnToo) {

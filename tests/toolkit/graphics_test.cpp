@@ -11,7 +11,6 @@
 #include "fake_image.h"
 #include "fixed_font.h"
 #include "recording_graphics.h"
-#include "runtime/core/runtime_state.h"
 #include "text.h"
 #include "toolkit/defaultfont.h"
 #include "toolkit/exception.h"
@@ -31,8 +30,8 @@ void expectClip(const lmt::ClipRectangle& c, int32_t x, int32_t y, int32_t w, in
     EXPECT_EQ(c.y, y);
     EXPECT_EQ(c.width, w);
     EXPECT_EQ(c.height, h);
-    EXPECT_EQ(c.xOffset, ox);
-    EXPECT_EQ(c.yOffset, oy);
+    EXPECT_EQ(c.originX, ox);
+    EXPECT_EQ(c.originY, oy);
 }
 
 TEST(ClipStackTest, PushOnTopOfTable) {
@@ -62,7 +61,7 @@ TEST(ClipStackTest, PushOnTopOfTable) {
         ASSERT_TRUE(g.pushClipArea(lmt::Rectangle(10, 10, 100, 50)));
         EXPECT_EQ(g.pushClipArea(c.area), c.visible);
         const lmt::ClipRectangle& e = c.expected;
-        expectClip(g.getCurrentClipArea(), e.x, e.y, e.width, e.height, e.xOffset, e.yOffset);
+        expectClip(g.getCurrentClipArea(), e.x, e.y, e.width, e.height, e.originX, e.originY);
     }
 }
 
@@ -162,23 +161,6 @@ TEST(GraphicsTextTest, Errors) {
     EXPECT_TRUE(g.drawn().empty());
 }
 
-TEST(GraphicsFontTest, SelectsTheRuntimeFontClamped) {
-    struct Case {
-        int32_t number;
-        int32_t selected;
-    };
-    const Case cases[] = {{0, 0}, {5, 5}, {31, 31}, {40, 31}, {-3, 0}};
-    for (const Case& c : cases) {
-        RecordingGraphics g;
-        FixedFont font(c.number);
-        runtimeState().currentFont = 17;
-        g.setFont(&font);
-        EXPECT_EQ(runtimeState().currentFont, c.selected) << c.number;
-        EXPECT_EQ(g.getFont(), &font);
-    }
-    runtimeState().currentFont = 0;
-}
-
 TEST(FontTest, StringIndexAtUsesTheFontsWidths) {
     FixedFont font;  // 7 pixels a byte
     const RtString abcd("abcd");
@@ -221,44 +203,6 @@ TEST(DefaultFontTest, DrawingWithoutAWindowIsHarmless) {
     font.drawString(&g, RtString("hi"), 3, 4);
     EXPECT_EQ(font.drawGlyph(&g, 'A', 5, 6), 8);
     EXPECT_TRUE(g.calls.empty());
-}
-
-// Where the stand-by font's text reaches the runtime, which prints relative to
-// the visible corner of the top clip area.
-std::vector<std::string>& printed() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void recordPrint(const RtString& text, int32_t x, int32_t y) {
-    printed().push_back(std::string(text.data) + " " + std::to_string(x) + " " + std::to_string(y));
-}
-
-TEST(DefaultFontTest, PrintsFromTheWidgetsOriginWhereItsAreaIsCut) {
-    struct Case {
-        const char* what;
-        lmt::Rectangle area;  // pushed onto (10, 10, 100, 50)
-        std::vector<std::string> expected;
-    };
-    const Case cases[] = {
-        {"inside", {5, 5, 20, 20}, {"hi 1 2", "A 5 6"}},
-        {"cut at the left and top", {-5, -3, 20, 10}, {"hi -4 -1", "A 0 3"}},
-        {"scrolled far up", {0, -200, 20, 300}, {"hi 1 -198", "A 5 -194"}},
-        {"wholly outside: nothing", {-30, 0, 20, 10}, {}},
-    };
-    const auto saved = std::exchange(runtimeServices().standbyFontText, &recordPrint);
-    lmt::DefaultFont font;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        printed().clear();
-        RecordingGraphics g;
-        g.pushClipArea(lmt::Rectangle(10, 10, 100, 50));
-        g.pushClipArea(c.area);
-        font.drawString(&g, RtString("hi"), 1, 2);
-        font.drawGlyph(&g, 'A', 5, 6);
-        EXPECT_EQ(printed(), c.expected);
-    }
-    runtimeServices().standbyFontText = saved;
 }
 
 TEST(ImageTest, DrawImageAtAPointUsesThePointAndTheImageSize) {

@@ -79,8 +79,8 @@ TEST(RectangleTest, DefaultsAreZero) {
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(r.height, 0);
     const lmt::ClipRectangle c;
-    EXPECT_EQ(c.xOffset, 0);
-    EXPECT_EQ(c.yOffset, 0);
+    EXPECT_EQ(c.originX, 0);
+    EXPECT_EQ(c.originY, 0);
     EXPECT_EQ(c.width, 0);
 }
 
@@ -91,8 +91,8 @@ TEST(ClipRectangleTest, AssigningARectangleKeepsTheOffsets) {
     EXPECT_EQ(c.y, 20);
     EXPECT_EQ(c.width, 30);
     EXPECT_EQ(c.height, 40);
-    EXPECT_EQ(c.xOffset, 7);
-    EXPECT_EQ(c.yOffset, 8);
+    EXPECT_EQ(c.originX, 7);
+    EXPECT_EQ(c.originY, 8);
 }
 
 void expectColor(const lmt::Color& c, int32_t r, int32_t g, int32_t b, int32_t a) {

@@ -40,8 +40,8 @@ public:
         std::vector<std::string> out;
         for (const DrawCall& c : graphics.calls) {
             if (c.name == "drawText") {
-                out.push_back(c.text + " " + std::to_string(c.clip.xOffset + c.args[0]) + "," +
-                              std::to_string(c.clip.yOffset + c.args[1]));
+                out.push_back(c.text + " " + std::to_string(c.clip.originX + c.args[0]) + "," +
+                              std::to_string(c.clip.originY + c.args[1]));
             }
         }
         return out;

@@ -1,9 +1,8 @@
 #include "toolkit/backend/korvanefont.h"
 
-#include "runtime/system/debug_output.h"
-#include "toolkit/backend/korvanegraphics.h"
 #include "toolkit/backend/runtimecommands.h"
 #include "toolkit/characters.h"
+#include "toolkit/graphics.h"
 
 namespace lmt {
 
@@ -18,13 +17,6 @@ KorvaneFont::KorvaneFont(const RtString& fileName) {
     }
     runtime.setFont(fontNumber);
     runtime.getFontSize(charWidth, charHeight);
-    ::debugPrint(RtString("Font details : \n"));
-    ::debugPrint(RtString(charWidth));
-    ::debugPrint(RtString("\n"));
-    ::debugPrint(RtString(charHeight));
-    ::debugPrint(RtString("\n"));
-    ::debugPrint(RtString(fontNumber));
-    ::debugPrint(RtString("\n"));
 }
 
 KorvaneFont::~KorvaneFont() {
@@ -38,13 +30,9 @@ KorvaneFont::~KorvaneFont() {
 int32_t KorvaneFont::getWidth(const RtString& text) const { return charWidth * characterCount(text); }
 
 void KorvaneFont::drawString(Graphics* graphics, const RtString& text, int32_t x, int32_t y) {
-    // Through the backend's graphics the text follows the clip area like every
-    // other drawing; any other graphics gets the runtime's text as it stands.
-    if (auto* korvane = dynamic_cast<KorvaneGraphics*>(graphics)) {
-        korvane->printText(text, x, y);
-        return;
+    if (graphics != nullptr) {
+        graphics->printText(text, x, y);
     }
-    runtimeCommands().printText(text, double(x), double(y));
 }
 
 }  // namespace lmt

@@ -46,9 +46,9 @@ void KorvaneGraphics::popClipArea() {
 
 void KorvaneGraphics::applyTopClipArea() {
     const ClipRectangle& top = getCurrentClipArea();
-    originX = 0;
-    originY = 0;
-    clipEmpty = !toVisibleCorner(originX, originY);
+    originFromCornerX = 0;
+    originFromCornerY = 0;
+    clipEmpty = !toVisibleCorner(originFromCornerX, originFromCornerY);
     if (clipEmpty) {
         return;
     }
@@ -68,7 +68,7 @@ void KorvaneGraphics::drawImage(const Image* image, int32_t x, int32_t y, int32_
     if (clipEmpty || image == nullptr) {
         return;
     }
-    runtimeCommands().drawSpriteStretched(image->getSpriteNumber(), x + originX, y + originY, width, height);
+    runtimeCommands().drawSpriteStretched(image->getSpriteNumber(), x + originFromCornerX, y + originFromCornerY, width, height);
 }
 
 void KorvaneGraphics::drawPoint(int32_t x, int32_t y) { drawLine(x, y, x, y); }
@@ -77,7 +77,7 @@ void KorvaneGraphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (clipEmpty) {
         return;
     }
-    runtimeCommands().drawLine(x1 + originX, y1 + originY, x2 + originX, y2 + originY, packedColour);
+    runtimeCommands().drawLine(x1 + originFromCornerX, y1 + originFromCornerY, x2 + originFromCornerX, y2 + originFromCornerY, packedColour);
 }
 
 void KorvaneGraphics::drawRectangle(const Rectangle& r) {
@@ -93,7 +93,7 @@ void KorvaneGraphics::fillRectangle(const Rectangle& r) {
     if (clipEmpty) {
         return;
     }
-    runtimeCommands().fillRect(r.x + originX, r.y + originY, r.width, r.height, packedColour);
+    runtimeCommands().fillRect(r.x + originFromCornerX, r.y + originFromCornerY, r.width, r.height, packedColour);
 }
 
 void KorvaneGraphics::setColor(const Color& newColor) {
@@ -102,11 +102,13 @@ void KorvaneGraphics::setColor(const Color& newColor) {
                    ((uint32_t(newColor.b) & 0xFFu) << 16);
 }
 
+void KorvaneGraphics::selectRuntimeFont(int32_t number) { runtimeCommands().setFont(number); }
+
 void KorvaneGraphics::printText(const RtString& text, int32_t x, int32_t y) {
     if (clipEmpty) {
         return;
     }
-    runtimeCommands().printText(text, double(x + originX), double(y + originY));
+    runtimeCommands().printText(text, double(x + originFromCornerX), double(y + originFromCornerY));
 }
 
 }  // namespace lmt

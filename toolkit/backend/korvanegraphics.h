@@ -28,12 +28,15 @@ public:
     void setColor(const Color& newColor) override;
     const Color& getColor() const override { return color; }
 
-    // Text in the runtime's current font at (x, y) of the current clip area.
-    void printText(const RtString& text, int32_t x, int32_t y);
+    // Text in the selected runtime font at (x, y) of the current clip area.
+    void printText(const RtString& text, int32_t x, int32_t y) override;
 
     void setTarget(int32_t newTarget, int32_t width, int32_t height);
     int32_t getTarget() const { return target; }
     uint32_t getPackedColour() const { return packedColour; }
+
+protected:
+    void selectRuntimeFont(int32_t number) override;
 
 private:
     // Cuts the drawing to the clip area on top of the stack and notes where the
@@ -49,10 +52,10 @@ private:
     // A clip area without pixels draws nothing: the runtime would take a
     // zero-sized viewport as the whole window.
     bool clipEmpty = true;
-    // The widget's origin relative to the viewport's corner: non-zero when the
+    // The widget's origin relative to the clip area's visible corner: non-zero when the
     // widget is cut at its parent's left or top edge, or scrolled.
-    int32_t originX = 0;
-    int32_t originY = 0;
+    int32_t originFromCornerX = 0;
+    int32_t originFromCornerY = 0;
     // A batch is open from the first visible clip area until the stack is
     // empty again; clip areas are given relative to that first area's corner.
     bool gathering = false;

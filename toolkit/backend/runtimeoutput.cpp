@@ -1,25 +1,11 @@
-// toolkit/backend: the toolkit's outputs over the runtime's debugger output
-// and text command.
+// toolkit/backend: the toolkit's debugger output over the runtime's.
 #include "toolkit/backend/runtimeoutput.h"
 
 #include "runtime/core/runtime_state.h"
-#include "runtime/render2d/render2d.h"
 #include "runtime/system/debug_output.h"
 
 namespace lmt {
 
-namespace {
-
-void printWithRuntime(const RtString& text, int32_t x, int32_t y) {
-    ::printText(text, x, y);
-}
-
-}  // namespace
-
-void useRuntimeOutput() {
-    RuntimeServices& services = runtimeServices();
-    services.toolkitDebugOutput = &::debugPrint;
-    services.standbyFontText = &printWithRuntime;
-}
+void useRuntimeOutput() { runtimeServices().toolkitDebugOutput = &::debugPrint; }
 
 }  // namespace lmt

@@ -1,12 +1,11 @@
-// toolkit/backend: connects the toolkit's two outputs that are not a widget's
-// drawing, its debugger output and the stand-by font's text, to the runtime.
+// toolkit/backend: connects the toolkit's one output that is not drawing, its
+// debugger output, to the runtime.
 #pragma once
 
 namespace lmt {
 
-// Fills the runtime services' toolkit slots: from here on the toolkit's
-// debugger output goes to the runtime's and the stand-by font prints with the
-// runtime's text command.
+// Fills the runtime services' toolkit slot: from here on the toolkit's
+// debugger output goes to the runtime's.
 void useRuntimeOutput();
 
 }  // namespace lmt

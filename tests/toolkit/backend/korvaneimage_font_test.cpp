@@ -62,7 +62,7 @@ TEST(KorvaneFont, MeasuresByTheRuntimeFontCell) {
     EXPECT_EQ(font.getWidth(RtString("J\xC3\xBCrgen")), 48);  // a cell a character, as the text is drawn
     EXPECT_EQ(font.getWidth(RtString("J\xFCrgen")), 48);      // and a cell a byte of 8-bit text
     EXPECT_EQ(font.getHeight(), 12);
-    EXPECT_EQ(debug.text(), "Font details : \n8\n12\n1\n");
+    EXPECT_EQ(debug.text(), "") << "loading a font writes nothing to the debugger";
 }
 
 TEST(KorvaneFont, MissingFileKeepsTheBuiltInFont) {
