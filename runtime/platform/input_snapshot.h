@@ -19,13 +19,15 @@ namespace platform {
 class InputSnapshot {
 public:
     // --- Events, as the pump sees them ---
-    // `timeMs` is when the event came (the platform's milliseconds).
-    void key(int code, bool down, uint32_t timeMs = 0) {
+    // `timeMs` is when the event came (the platform's milliseconds); a
+    // release `letGoElsewhere` is one the platform made up as the window lost
+    // the focus.
+    void key(int code, bool down, uint32_t timeMs = 0, bool letGoElsewhere = false) {
         textTarget = false;
         if (code <= 0 || code > 255) return;
         auto i = static_cast<size_t>(code);
         if (!down) {
-            if (keys[i] != 0) queueRelease(i);
+            if (keys[i] != 0) queueRelease(i, letGoElsewhere);
             keys[i] = 0;
             return;
         }

@@ -290,6 +290,18 @@ TEST(InputSnapshot, FocusLossLetsGoOfHeldKeysAndButtonsAfterTheQueuedTaps) {
     EXPECT_EQ(m.focusLosses, 1u);
     EXPECT_EQ(strokes(s), (std::vector<std::string>{})) << "one release per press";
 
+    // The platform's own made-up release, before it tells of the loss, is
+    // marked as such too.
+    s.key(18, true, 3800);  // E
+    s.pumped();
+    EXPECT_TRUE(down(s, 18));
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"+18"}));
+    s.key(18, false, 3900, true);
+    s.focusLost();
+    s.pumped();
+    EXPECT_FALSE(down(s, 18));
+    EXPECT_EQ(strokes(s), (std::vector<std::string>{"-18 elsewhere"}));
+
     // Back in the window, a new press counts as one.
     s.key(17, true, 4000);
     s.pumped();

@@ -223,8 +223,14 @@ bool Video::waitForEvent(int ms) {
 void Video::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
+            input.key(keyIndex(event), true, event.key.timestamp);
+            break;
         case SDL_KEYUP:
-            input.key(keyIndex(event), event.type == SDL_KEYDOWN, event.key.timestamp);
+            // SDL lets go of every held key itself when the window loses the
+            // focus, before it tells of the loss: a release found with no
+            // window focused was let go elsewhere (or came in the same pump
+            // as the loss, which may not act either).
+            input.key(keyIndex(event), false, event.key.timestamp, SDL_GetKeyboardFocus() == nullptr);
             break;
         case SDL_TEXTINPUT:
             input.text(event.text.text);
