@@ -260,7 +260,8 @@ uint8_t sphereHitsBox(const Matrix4& movement, Vec3f centre, float radius, float
     const Vec3f c = transformed(inverse, centre);
     if (std::fabs(c.x) <= hx && std::fabs(c.y) <= hy && std::fabs(c.z) <= hz) return 1;
     // Outside, the sphere reaches the box when it reaches one of its faces as
-    // the movement places them (parallelograms under any scale and turn).
+    // the movement places them (parallelograms under any scale and turn); a
+    // sphere that just touches one reaches the box.
     Vec3f corners[8];
     for (int i = 0; i < 8; ++i) {
         corners[i] = transformed(movement, {(i & 1) != 0 ? hx : -hx, (i & 2) != 0 ? hy : -hy, (i & 4) != 0 ? hz : -hz});
@@ -269,7 +270,7 @@ uint8_t sphereHitsBox(const Matrix4& movement, Vec3f centre, float radius, float
                                          {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
     for (const auto& face : kFaces) {
         const Vec3f polygon[4] = {corners[face[0]], corners[face[1]], corners[face[2]], corners[face[3]]};
-        if (spherePolygonCollision(polygon, centre, 4, radius)) return 1;
+        if (spherePolygonCollision(polygon, centre, 4, radius, Touching::Hits)) return 1;
     }
     return 0;
 }

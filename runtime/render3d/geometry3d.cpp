@@ -14,6 +14,11 @@ float lengthOrZero(Vec3f v) {
     return s <= kZeroLengthSquared3 ? 0.0f : std::sqrt(s);
 }
 
+// Whether a distance lies within the radius; NaN never does.
+bool within(float distance, float radius, Touching touching) {
+    return touching == Touching::Hits ? distance <= radius : distance < radius;
+}
+
 Vec3f planeNormal(const Vec3f* polygon) {
     return normalised(cross(polygon[2] - polygon[0], polygon[1] - polygon[0]));
 }
@@ -74,7 +79,7 @@ SphereSide classifySphere(Vec3f centre, Vec3f normal, Vec3f point, float radius,
     return distance > radius ? SphereSide::InFront : SphereSide::Behind;
 }
 
-bool edgeSphereCollision(Vec3f centre, const Vec3f* polygon, int count, float radius) {
+bool edgeSphereCollision(Vec3f centre, const Vec3f* polygon, int count, float radius, Touching touching) {
     for (int i = 0; i < count; ++i) {
         const Vec3f start = polygon[i], end = polygon[(i + 1) % count];
         const Vec3f edge = end - start;
@@ -89,17 +94,17 @@ bool edgeSphereCollision(Vec3f centre, const Vec3f* polygon, int count, float ra
                 closest = start + direction * t;
             }
         }
-        if (std::sqrt(lengthSquared(centre - closest)) < radius) return true;
+        if (within(std::sqrt(lengthSquared(centre - closest)), radius, touching)) return true;
     }
     return false;
 }
 
-bool spherePolygonCollision(const Vec3f* polygon, Vec3f centre, int count, float radius) {
+bool spherePolygonCollision(const Vec3f* polygon, Vec3f centre, int count, float radius, Touching touching) {
     const Vec3f n = planeNormal(polygon);
     const float distance = dot(n, centre) - dot(n, polygon[0]);
-    if (!(std::fabs(distance) < radius)) return false;
+    if (!within(std::fabs(distance), radius, touching)) return false;
     if (pointInConvexPolygon(centre - n * distance, polygon, count)) return true;
-    return edgeSphereCollision(centre, polygon, count, radius);
+    return edgeSphereCollision(centre, polygon, count, radius, touching);
 }
 
 float rayTriangleDistance(const Vec3f* triangle, Vec3f a, Vec3f b) {

@@ -51,12 +51,19 @@ enum class SphereSide { Behind = 0, Intersecting = 1, InFront = 2 };
 // distance receives the signed distance of the centre.
 SphereSide classifySphere(Vec3f centre, Vec3f normal, Vec3f point, float radius, float& distance);
 
-// Whether some edge of the polygon passes closer than radius to the centre.
-bool edgeSphereCollision(Vec3f centre, const Vec3f* polygon, int count, float radius);
+// Whether a sphere whose surface just reaches a shape, no closer, meets it:
+// the mesh queries' triangles keep such a sphere apart, a solid box does not.
+enum class Touching { Misses, Hits };
 
-// Whether the sphere touches the convex polygon: its plane within radius, and
+// Whether some edge of the polygon passes closer than radius to the centre
+// (or exactly radius away, when touching hits).
+bool edgeSphereCollision(Vec3f centre, const Vec3f* polygon, int count, float radius,
+                         Touching touching = Touching::Misses);
+
+// Whether the sphere meets the convex polygon: its plane within radius, and
 // the centre's projection inside the polygon or an edge within radius.
-bool spherePolygonCollision(const Vec3f* polygon, Vec3f centre, int count, float radius);
+bool spherePolygonCollision(const Vec3f* polygon, Vec3f centre, int count, float radius,
+                            Touching touching = Touching::Misses);
 
 // Signed distance along a->b, in units of |b - a|, to where the ray meets the
 // triangle; 0 for a miss, a parallel ray, a degenerate triangle or a hit at a.

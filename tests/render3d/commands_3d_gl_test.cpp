@@ -224,6 +224,16 @@ TEST_F(Commands3D, CollisionsMeetAStretchedAndTurnedBoxWhereItIsDrawn) {
     EXPECT_EQ(collideSphereBox3D(1.61, 0, 0, 0.6, 2, 2, 2), 0);
 }
 
+// A box of 6 x 2 x 2 moved to x = 10 and turned a quarter about z lies along
+// world y, its end at y = 3: a sphere of radius 0.5 at y = 3.5 just touches it.
+TEST_F(Commands3D, ASphereJustTouchingATurnedBoxHitsIt) {
+    setMovementPosition3D(10, 0, 0);
+    rotateMovement3D(90, 0, 0, 1);
+    EXPECT_EQ(collideSphereBox3D(10, 3.5, 0, 0.5, 6, 2, 2), 1);
+    EXPECT_EQ(collideSphereBox3D(10, 4, 0, 0.5, 6, 2, 2), 0);
+    EXPECT_EQ(collideSphereBox3D(13.5, 0, 0, 0.5, 6, 2, 2), 0) << "the box no longer lies along x";
+}
+
 TEST_F(Commands3D, BuilderCommandsMakeAnObjectThatDrawObject3DDraws) {
     start3D(1, 1000, 60);
     setCamera3D(0, 0, 100, 0, 0, 0);
