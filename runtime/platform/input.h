@@ -80,16 +80,17 @@ public:
     virtual void showCursor(bool shown) = 0;
     virtual void warpMouse(uint32_t window, int x, int y) = 0;
 
-    // Joysticks by number, 0..kMaxJoysticks-1, as pads come and go: a pad
-    // keeps its number while it is away and comes back at it; a new pad takes
-    // the first free number. The count is of the pads there now; a number
+    // Joysticks by number, 0..kMaxJoysticks-1, as pads come and go, by the
+    // rule of PadNumbers (pad_numbers.h): a pad keeps its number while it is
+    // away and comes back at it. The count is of the pads there now; a number
     // without a pad has no name and reads false.
     virtual int joystickCount() = 0;
     virtual std::string joystickName(int index) = 0;
     virtual bool readJoystick(int index, JoystickSnapshot& out) = 0;
     virtual bool hasForceFeedback(int index) = 0;
-    // Plays one constant force (magnitude 0..10000, direction as x, y in
-    // -32767..32767) for `durationMs`, `iterations` times, reusing one effect;
+    // Plays one constant force (magnitude 0..10000, a magnitude beyond taken
+    // as the nearest end; direction as x, y in -32767..32767) for
+    // `durationMs`, `iterations` times, reusing one effect;
     // a pad with rumble motors of its own runs them at the force's strength.
     virtual void playForce(int index, int magnitude, int dirX, int dirY, uint32_t durationMs,
                            int iterations) = 0;

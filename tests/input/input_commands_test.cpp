@@ -381,7 +381,7 @@ TEST_F(InputCommands, PadsComeAndGoWhileTheProgramRuns) {
     input.joysticks.push_back({"Third", s, false});
     EXPECT_DOUBLE_EQ(joystickCount(), 3.0);
 
-    input.joysticks[0].away = true;
+    input.joysticks[0].pulledOut = true;
     double x = 9, y = 9, b1 = 9, b2 = 9;
     joystickState(x, y, b1, b2);
     EXPECT_EQ(x, 0.0) << "a pad away reads zero at its number";
@@ -392,7 +392,7 @@ TEST_F(InputCommands, PadsComeAndGoWhileTheProgramRuns) {
     joystickRumble(1, 100.0, 1.0, 0.0);
     EXPECT_EQ(input.forces.size(), 1u);
 
-    input.joysticks[0].away = false;
+    input.joysticks[0].pulledOut = false;
     joystickState(x, y, b1, b2);
     EXPECT_EQ(x, 1.0);
     EXPECT_DOUBLE_EQ(joystickCount(), 3.0);

@@ -152,4 +152,23 @@ TEST_F(Joysticks, APadWithItsOwnRumbleRumbles) {
     EXPECT_EQ(motors, (std::vector<Motors>{{65535, 65535}, {32767, 32767}, {0, 0}}));
 }
 
+// A strength beyond 0..10000 runs as the nearest end of it: past full
+// strength as full, below nothing as nothing.
+TEST_F(Joysticks, AForceBeyondItsRangeRunsAtTheNearestEnd) {
+    plugIn("Rumble Pad", true);
+    ASSERT_TRUE(in.hasForceFeedback(0));
+    struct Case {
+        int magnitude;
+        Motors motors;
+    };
+    // Each differs from the one before: SDL passes a repeated strength on once.
+    for (const Case& c : {Case{25000, {65535, 65535}}, Case{-300, {0, 0}}, Case{10001, {65535, 65535}},
+                          Case{2500, {16383, 16383}}}) {
+        SCOPED_TRACE(c.magnitude);
+        motors.clear();
+        in.playForce(0, c.magnitude, 32767, 0, 500, 1);
+        EXPECT_EQ(motors, std::vector<Motors>{c.motors});
+    }
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // for letters, digits and space, which is all the tests need.
 #include "runtime/platform/fake/fake_input.h"
 
-#include <algorithm>  // Required for: std::count_if
-#include <cstring>  // Required for: std::memcpy
+#include <algorithm>  // Required for: std::copy_n, std::find, std::min
+#include <cstring>    // Required for: std::memcpy
 
 namespace platform::fake {
 
@@ -69,14 +69,40 @@ void FakeInput::mouseSnapshot(MouseSnapshot& out) {
     mouse.dx = mouse.dy = mouse.wheel = 0;
 }
 
+void FakeInput::close() {
+    numbers = PadNumbers{};
+    padAt = {};
+}
+
+void FakeInput::followPads() {
+    for (int number = 0; number < kMaxJoysticks; ++number) {
+        std::optional<size_t>& pad = padAt[static_cast<size_t>(number)];
+        if (pad && (*pad >= joysticks.size() || joysticks[*pad].pulledOut)) {
+            numbers.leave(number);
+            pad.reset();
+        }
+    }
+    for (size_t pad = 0; pad < joysticks.size(); ++pad) {
+        if (joysticks[pad].pulledOut || std::find(padAt.begin(), padAt.end(), pad) != padAt.end()) continue;
+        PadGuid guid{};
+        const std::string& name = joysticks[pad].name;
+        std::copy_n(name.begin(), std::min(name.size(), guid.size()), guid.begin());
+        const int number = numbers.numberFor(guid);
+        if (number < 0) break;  // ten pads are there: the rest wait for a number
+        numbers.take(number, guid);
+        padAt[static_cast<size_t>(number)] = pad;
+    }
+}
+
 int FakeInput::joystickCount() {
-    return static_cast<int>(std::count_if(joysticks.begin(), joysticks.end(), [](const Joystick& j) { return !j.away; }));
+    followPads();
+    return numbers.presentCount();
 }
 
 FakeInput::Joystick* FakeInput::present(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= joysticks.size()) return nullptr;
-    Joystick& joystick = joysticks[static_cast<size_t>(index)];
-    return joystick.away ? nullptr : &joystick;
+    followPads();
+    if (numbers.state(index) != PadState::Present) return nullptr;
+    return &joysticks[*padAt[static_cast<size_t>(index)]];
 }
 
 std::string FakeInput::joystickName(int index) {

@@ -1,22 +1,28 @@
 // platform/fake: scripted keyboard, mouse and joysticks for tests.
 #pragma once
 
-#include <array>   // Required for: std::array
-#include <deque>   // Required for: std::deque
-#include <string>  // Required for: std::string
-#include <vector>  // Required for: std::vector
+#include <array>     // Required for: std::array
+#include <deque>     // Required for: std::deque
+#include <optional>  // Required for: std::optional
+#include <string>    // Required for: std::string
+#include <vector>    // Required for: std::vector
 
 #include "runtime/platform/input.h"
+#include "runtime/platform/pad_numbers.h"
 
 namespace platform::fake {
 
 class FakeInput final : public InputBackend {
 public:
+    // A pad in the order it was plugged in. Its number comes by the rule of
+    // PadNumbers, as the SDL backend gives it: pads of one name are of one
+    // kind (the first 16 bytes of the name are its GUID). A pad pulled out
+    // and plugged in again before anything reads the pads never left.
     struct Joystick {
         std::string name;
         JoystickSnapshot state;
         bool forceFeedback = false;
-        bool away = false;  // pulled out: its number stays, and reads nothing
+        bool pulledOut = false;
     };
     struct Force {
         int index, magnitude, dirX, dirY;
@@ -29,7 +35,7 @@ public:
     bool focused = true;
     std::array<uint8_t, 256> keys{};  // bit 7 = down
     MouseSnapshot mouse;
-    std::vector<Joystick> joysticks;
+    std::vector<Joystick> joysticks;  // the pads plugged in so far
     std::vector<Force> forces;
     bool relative = false;
     bool cursorShown = true;
@@ -51,7 +57,7 @@ public:
     }
 
     bool open() override { return !openFails; }
-    void close() override {}
+    void close() override;
     void keyboardSnapshot(uint8_t out[256]) override;
     bool hasKeyboardFocus(uint32_t) override { return focused; }
     bool takeKeyStroke(KeyStroke& out) override;
@@ -69,7 +75,12 @@ public:
                    int iterations) override;
 
 private:
+    // Takes in the pads pulled out and plugged in since the last call.
+    void followPads();
     Joystick* present(int index);
+
+    PadNumbers numbers;
+    std::array<std::optional<size_t>, kMaxJoysticks> padAt{};  // the pad's index in joysticks, by number
 };
 
 }  // namespace platform::fake

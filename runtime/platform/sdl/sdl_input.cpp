@@ -1,8 +1,9 @@
 // platform/sdl: keyboard, mouse and joystick snapshots and force feedback.
 #include <SDL.h>  // Required for: SDL joystick, haptic, mouse and keyboard functions
 
-#include <algorithm>  // Required for: std::any_of, std::count_if, std::clamp
+#include <algorithm>  // Required for: std::any_of, std::clamp
 #include <cstdint>    // Required for: UINT32_MAX
+#include <cstring>    // Required for: std::memcpy
 
 #include "runtime/platform/sdl/sdl_platform.h"
 
@@ -34,10 +35,17 @@ char shifted(char c) {
     return c;
 }
 
+PadGuid guidOf(const SDL_JoystickGUID& guid) {
+    PadGuid bytes;
+    static_assert(sizeof guid.data == sizeof bytes);
+    std::memcpy(bytes.data(), guid.data, bytes.size());
+    return bytes;
+}
+
 // A pad's own rumble has motors but no direction: both run at the force's
 // strength, for every iteration's length; a force of nothing stops them.
 void rumbleMotors(SDL_Joystick* joystick, int magnitude, uint32_t durationMs, int iterations) {
-    const auto strength = static_cast<Uint16>(std::clamp(magnitude, 0, 10000) * 65535 / 10000);
+    const auto strength = static_cast<Uint16>(magnitude * 65535 / 10000);
     const uint64_t length = uint64_t{durationMs} * static_cast<uint64_t>(std::max(iterations, 0));
     if (strength == 0 || length == 0) {
         SDL_JoystickRumble(joystick, 0, 0, 0);
@@ -65,10 +73,8 @@ bool Input::open() {
 void Input::close() {
     if (!opened) return;
     SDL_DelEventWatch(watchDevices, this);
-    for (Stick& stick : sticks) {
-        release(stick);
-        stick = Stick{};
-    }
+    for (Stick& stick : sticks) release(stick);
+    numbers = PadNumbers{};
     if (haptics) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     opened = false;
@@ -85,8 +91,12 @@ int Input::watchDevices(void* input, SDL_Event* event) {
 
 void Input::followDevices() {
     if (!opened || !devicesChanged.exchange(false)) return;
-    for (Stick& stick : sticks) {
-        if (stick.joystick != nullptr && SDL_JoystickGetAttached(stick.joystick) == SDL_FALSE) release(stick);
+    for (int number = 0; number < kMaxJoysticks; ++number) {
+        Stick& stick = sticks[static_cast<size_t>(number)];
+        if (stick.joystick != nullptr && SDL_JoystickGetAttached(stick.joystick) == SDL_FALSE) {
+            release(stick);
+            numbers.leave(number);
+        }
     }
     const int attached = SDL_NumJoysticks();
     for (int device = 0; device < attached; ++device) {
@@ -95,34 +105,16 @@ void Input::followDevices() {
             return stick.joystick != nullptr && SDL_JoystickInstanceID(stick.joystick) == id;
         });
         if (known) continue;
-        const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(device);
-        Stick* stick = numberFor(guid);
-        if (stick == nullptr) continue;  // ten pads are there: the rest wait for a number
+        const PadGuid guid = guidOf(SDL_JoystickGetDeviceGUID(device));
+        const int number = numbers.numberFor(guid);
+        if (number < 0) continue;  // ten pads are there: the rest wait for a number
         SDL_Joystick* joystick = SDL_JoystickOpen(device);
         if (joystick == nullptr) continue;
-        *stick = Stick{};
-        stick->joystick = joystick;
-        stick->guid = guid;
-        stick->held = true;
-        stick->haptic = haptics ? SDL_HapticOpenFromJoystick(joystick) : nullptr;
+        numbers.take(number, guid);
+        Stick& stick = sticks[static_cast<size_t>(number)];
+        stick.joystick = joystick;
+        stick.haptic = haptics ? SDL_HapticOpenFromJoystick(joystick) : nullptr;
     }
-}
-
-// The number a pad of this GUID takes: the first one a pad of its GUID left
-// (pads of one GUID come back in the order of their numbers), else the first
-// never held, else the first whose pad is away; null when ten pads are there.
-Input::Stick* Input::numberFor(SDL_JoystickGUID guid) {
-    auto away = [](const Stick& stick) { return stick.held && stick.joystick == nullptr; };
-    for (Stick& stick : sticks) {
-        if (away(stick) && SDL_memcmp(&stick.guid, &guid, sizeof guid) == 0) return &stick;
-    }
-    for (Stick& stick : sticks) {
-        if (!stick.held) return &stick;
-    }
-    for (Stick& stick : sticks) {
-        if (away(stick)) return &stick;
-    }
-    return nullptr;
 }
 
 void Input::release(Stick& stick) {
@@ -135,9 +127,8 @@ void Input::release(Stick& stick) {
 
 Input::Stick* Input::present(int index) {
     followDevices();
-    if (index < 0 || index >= kMaxJoysticks) return nullptr;
-    Stick& stick = sticks[static_cast<size_t>(index)];
-    return stick.joystick != nullptr ? &stick : nullptr;
+    if (numbers.state(index) != PadState::Present) return nullptr;
+    return &sticks[static_cast<size_t>(index)];
 }
 
 void Input::keyboardSnapshot(uint8_t keys[256]) { state.readKeyboard(keys); }
@@ -176,8 +167,7 @@ void Input::warpMouse(uint32_t window, int x, int y) {
 
 int Input::joystickCount() {
     followDevices();
-    return static_cast<int>(
-        std::count_if(sticks.begin(), sticks.end(), [](const Stick& stick) { return stick.joystick != nullptr; }));
+    return numbers.presentCount();
 }
 
 std::string Input::joystickName(int index) {
@@ -220,6 +210,7 @@ bool Input::hasForceFeedback(int index) {
 void Input::playForce(int index, int magnitude, int dirX, int dirY, uint32_t durationMs,
                       int iterations) {
     if (!hasForceFeedback(index)) return;
+    magnitude = std::clamp(magnitude, 0, 10000);
     Stick& stick = sticks[static_cast<size_t>(index)];
     if (SDL_JoystickHasRumble(stick.joystick) == SDL_TRUE) {
         rumbleMotors(stick.joystick, magnitude, durationMs, iterations);

@@ -11,6 +11,7 @@
 
 #include "runtime/platform/input.h"
 #include "runtime/platform/input_snapshot.h"
+#include "runtime/platform/pad_numbers.h"
 #include "runtime/platform/window.h"
 
 namespace platform::sdl {
@@ -78,26 +79,23 @@ public:
                    int iterations) override;
 
 private:
-    // A pad's number. It stays the pad's while the pad is away, so that the
-    // pad, known by its GUID, comes back at it.
+    // The pad open at a number; all null where the number has no pad now.
     struct Stick {
-        SDL_Joystick* joystick = nullptr;  // null while no pad is there
+        SDL_Joystick* joystick = nullptr;  // set while the number's state is Present
         SDL_Haptic* haptic = nullptr;
         int effect = -1;  // the one constant-force effect, made on first use
-        SDL_JoystickGUID guid{};  // of the pad that held the number last
-        bool held = false;  // a pad has held the number
     };
 
     static int watchDevices(void* input, SDL_Event* event);
     // Takes in the pads added and removed since the last call.
     void followDevices();
-    Stick* numberFor(SDL_JoystickGUID guid);
     void release(Stick& stick);
     Stick* present(int index);
 
     InputSnapshot& state;
     bool opened = false;
     bool haptics = false;  // the force-feedback layer started
+    PadNumbers numbers;
     std::array<Stick, kMaxJoysticks> sticks{};
     // Set by SDL's pad-added and pad-removed events, as they are queued.
     std::atomic<bool> devicesChanged = false;

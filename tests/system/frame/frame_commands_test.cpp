@@ -178,7 +178,7 @@ TEST_F(FrameCommands, WaitForInputWakesOnKeysMouseAndJoysticks) {
         {"hat at an odd angle", stick([](auto& s) { s.hats[0] = 1000; }), false},
         {"button of a pad whose number is past the count",
          [](FakeInput& in) {
-             in.joysticks[0].away = true;
+             in.joysticks[0].pulledOut = true;
              in.joysticks.push_back({"Late", {}, false});
              in.joysticks.back().state.buttons[0] = 0x80;
          },
