@@ -6,7 +6,7 @@
 #include <mutex>   // Required for: std::mutex
 #include <thread>  // Required for: std::thread::id
 
-#include "runtime/core/lock_annotations.h"
+#include "runtime/platform/lock_annotations.h"
 
 struct KRV_CAPABILITY("mutex") RuntimeMutex {
     std::mutex lock;

@@ -1,15 +1,16 @@
-// core: a mutex whose rules the compiler checks (-Wthread-safety, as the net
+// platform: a mutex whose rules the compiler checks (-Wthread-safety, as the net
 // session's locks are): the fields it guards are marked KRV_GUARDED_BY, and a
 // scope holds it through CheckedLock, which a condition variable waits on.
 // Each wait is a loop over its condition written in the locked scope, so
-// that the condition's reads are checked too.
+// that the condition's reads are checked too. It lives in the lowest layer
+// so that the platform's own threads (the sound device's) use it as well.
 #pragma once
 
 #include <chrono>              // Required for: std::chrono::steady_clock
 #include <condition_variable>  // Required for: std::condition_variable
 #include <mutex>               // Required for: std::mutex, std::unique_lock
 
-#include "runtime/core/lock_annotations.h"
+#include "runtime/platform/lock_annotations.h"
 
 class KRV_CAPABILITY("mutex") CheckedMutex {
 public:

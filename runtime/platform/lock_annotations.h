@@ -1,4 +1,4 @@
-// core: clang's thread-safety attributes under short names, so that the
+// platform: clang's thread-safety attributes under short names, so that the
 // compiler checks which lock guards what (-Wthread-safety); other compilers
 // see nothing.
 #pragma once

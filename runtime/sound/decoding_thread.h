@@ -8,7 +8,7 @@
 #include <memory>     // Required for: std::shared_ptr, std::unique_ptr
 #include <string>     // Required for: std::string
 
-#include "runtime/core/checked_mutex.h"
+#include "runtime/platform/checked_mutex.h"
 #include "runtime/files/error_log.h"
 #include "runtime/platform/worker_thread.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>     // Required for: std::atomic
 #include <limits>     // Required for: std::numeric_limits
 
-#include "runtime/core/checked_mutex.h"
+#include "runtime/platform/checked_mutex.h"
 #include "runtime/files/memory_blocks.h"
 #include "runtime/files/resource_archive.h"
 #include "runtime/platform/clock.h"

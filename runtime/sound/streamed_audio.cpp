@@ -8,7 +8,7 @@
 #include <cstring>             // Required for: memcpy
 #include <vector>              // Required for: std::vector
 
-#include "runtime/core/checked_mutex.h"
+#include "runtime/platform/checked_mutex.h"
 #include "runtime/sound/decoding_thread.h"
 
 struct StreamedAudio::Shared {

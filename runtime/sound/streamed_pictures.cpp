@@ -8,7 +8,7 @@
 #include <deque>               // Required for: std::deque
 #include <utility>             // Required for: std::move
 
-#include "runtime/core/checked_mutex.h"
+#include "runtime/platform/checked_mutex.h"
 #include "runtime/sound/decoding_thread.h"
 
 struct StreamedPictures::Shared {

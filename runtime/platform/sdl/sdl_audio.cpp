@@ -9,13 +9,13 @@
 #include <condition_variable>  // Required for: std::condition_variable
 #include <cstring>             // Required for: std::memset
 #include <memory>              // Required for: std::shared_ptr
-#include <mutex>               // Required for: std::mutex
 #include <string>              // Required for: std::string
 #include <system_error>        // Required for: std::system_error
 #include <thread>              // Required for: std::thread
 #include <utility>             // Required for: std::move
 
 #include "runtime/platform/audio.h"
+#include "runtime/platform/checked_mutex.h"
 #include "runtime/platform/sdl/sdl_audio_device.h"
 
 namespace platform {
@@ -40,20 +40,20 @@ struct DeviceLink {
 
     const int frequency;
     // Held while the callback runs and while the output is locked.
-    std::mutex renderLock;
-    AudioCallback callback;  // under renderLock; empty once the output is gone
+    CheckedMutex renderLock;
+    AudioCallback callback KRV_GUARDED_BY(renderLock);  // empty once the output is gone
 
-    std::mutex lock;
+    CheckedMutex lock;
     std::condition_variable changed;
-    bool stop = false;  // under lock: the output is gone or gave up on the open
-    Phase phase = Phase::Opening;  // under lock
-    std::string failure;  // under lock
-    AudioReport report;  // under lock, called only while !stop
+    bool stop KRV_GUARDED_BY(lock) = false;  // the output is gone or gave up on the open
+    Phase phase KRV_GUARDED_BY(lock) = Phase::Opening;
+    std::string failure KRV_GUARDED_BY(lock);
+    AudioReport report KRV_GUARDED_BY(lock);  // called only while !stop
 };
 
 void fill(void* userdata, Uint8* stream, int bytes) {
     auto* link = static_cast<DeviceLink*>(userdata);
-    const std::lock_guard<std::mutex> guard(link->renderLock);
+    const CheckedLock guard(link->renderLock);
     if (link->callback) {
         link->callback(reinterpret_cast<int16_t*>(stream), bytes / 4);
     } else {
@@ -63,7 +63,7 @@ void fill(void* userdata, Uint8* stream, int bytes) {
 
 void enter(DeviceLink& link, Phase phase) {
     {
-        const std::lock_guard<std::mutex> guard(link.lock);
+        const CheckedLock guard(link.lock);
         link.phase = phase;
     }
     link.changed.notify_all();
@@ -71,21 +71,21 @@ void enter(DeviceLink& link, Phase phase) {
 
 // From here on the callback is never called: what it reaches may go.
 void forgetCallback(DeviceLink& link) {
-    const std::lock_guard<std::mutex> guard(link.renderLock);
+    const CheckedLock guard(link.renderLock);
     link.callback = nullptr;
 }
 
 void tell(DeviceLink& link, AudioChange change) {
-    const std::lock_guard<std::mutex> guard(link.lock);
+    const CheckedLock guard(link.lock);
     if (!link.stop && link.report) link.report(change);
 }
 
 // Waits for the output's stop for at most `interval`; true when it came.
 bool stopWithin(DeviceLink& link, Clock::duration interval) {
-    std::unique_lock<std::mutex> held(link.lock);
+    CheckedLock held(link.lock);
     const auto until = Clock::now() + interval;
     while (!link.stop) {
-        if (link.changed.wait_until(held, until) == std::cv_status::timeout) break;
+        if (!held.waitUntil(link.changed, until)) break;
     }
     return link.stop;
 }
@@ -121,7 +121,7 @@ void runDevice(const std::shared_ptr<DeviceLink>& link) {
             keepOpen(*link, std::move(device));
         } else {
             {
-                const std::lock_guard<std::mutex> guard(link->lock);
+                const CheckedLock guard(link->lock);
                 link->failure = device->failure();
             }
             enter(*link, Phase::Failed);
@@ -135,15 +135,17 @@ void runDevice(const std::shared_ptr<DeviceLink>& link) {
 // Stops the device thread and gives it `wait` to end; a thread that does not
 // end by then is left to end on its own.
 void endDeviceThread(DeviceLink& link, std::thread& thread, Clock::duration wait) {
-    std::unique_lock<std::mutex> held(link.lock);
-    link.stop = true;
-    link.changed.notify_all();
-    const auto until = Clock::now() + wait;
-    while (link.phase != Phase::Ended) {
-        if (link.changed.wait_until(held, until) == std::cv_status::timeout) break;
+    bool ended = false;
+    {
+        CheckedLock held(link.lock);
+        link.stop = true;
+        link.changed.notify_all();
+        const auto until = Clock::now() + wait;
+        while (link.phase != Phase::Ended) {
+            if (!held.waitUntil(link.changed, until)) break;
+        }
+        ended = link.phase == Phase::Ended;
     }
-    const bool ended = link.phase == Phase::Ended;
-    held.unlock();
     if (ended) {
         thread.join();
     } else {
@@ -160,8 +162,8 @@ public:
         endDeviceThread(*link, thread, kCloseWait);
     }
 
-    void lock() override { link->renderLock.lock(); }
-    void unlock() override { link->renderLock.unlock(); }
+    void lock() override KRV_ACQUIRE(link->renderLock) { link->renderLock.lock(); }
+    void unlock() override KRV_RELEASE(link->renderLock) { link->renderLock.unlock(); }
 
 private:
     std::shared_ptr<DeviceLink> link;
@@ -191,10 +193,10 @@ std::unique_ptr<AudioOutput> AudioOutput::open(int frequency, AudioCallback call
     }
     Phase phase = Phase::Opening;
     {
-        std::unique_lock<std::mutex> held(link->lock);
+        CheckedLock held(link->lock);
         const auto until = Clock::now() + kOpenWait;
         while (link->phase == Phase::Opening) {
-            if (link->changed.wait_until(held, until) == std::cv_status::timeout) break;
+            if (!held.waitUntil(link->changed, until)) break;
         }
         phase = link->phase;
         failure = phase == Phase::Opening ? "the sound server does not answer" : link->failure;
