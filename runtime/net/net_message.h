@@ -16,7 +16,6 @@ constexpr uint8_t kNetRequestCount = 0x65;
 constexpr uint8_t kNetRequestIdAt = 0x66;
 constexpr uint8_t kNetRequestName = 0x67;
 constexpr uint8_t kNetRequestHello = 0x68;
-constexpr uint8_t kNetFirstAnswerType = 100;
 
 constexpr std::size_t kNetMessageHeaderSize = 7;
 constexpr std::size_t kNetPayloadLimit = 1024;
