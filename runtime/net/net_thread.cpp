@@ -632,7 +632,7 @@ private:
             serveClients(false);
             bool waiting = serverWaitMs >= 0 || readOwn_;
             for (const Link& connection : clients_) {
-                waiting = waiting || relay_.holds(connection.id) || !relay_.queue(connection.id).empty();
+                waiting = waiting || relay_.held(connection.id) != 0 || !relay_.queue(connection.id).empty();
             }
             const int64_t left = deadline - millisNow();
             if (!waiting || left <= 0) return;

@@ -216,26 +216,33 @@ void Relay::handleHeld(Connection& connection, std::vector<int32_t>& behind, std
             answer(connection, now);
         }
         outbox_.clear();
-        // Its leaves are told here, after what it sent before them.
-        const bool ownToldLater = connection.own && kind == NetKind::Leave && ownLeft_.erase(message.header.from) != 0;
-        if (ownToldLater) left.push_back({message.header.from, connection.id});
+        // The leave it sent is told here, after what it sent before; the
+        // host's program removes its players before their leave is read.
+        const uint16_t leaving = kind == NetKind::Leave ? message.header.from : 0;
+        bool told = false;
         for (const RelayLeave& leave : left) {
-            if (leave.connection != connection.id) {
+            if (leave.connection == connection.id && leave.id == leaving) {
+                told = true;
+            } else {
                 route(leave);
-                continue;
             }
-            forgetOwedToPlayer(leave.id);
-            NetMessage note = leaveNote(leave.id);
+        }
+        if (connection.own && leaving != 0 && ownLeft_.erase(leaving) != 0) told = true;
+        if (told) {
+            forgetOwedToPlayer(leaving);
+            NetMessage note = leaveNote(leaving);
             relayInOrder(note, guests());
         }
     }
     if (dropped) {
         staying.clear();
         connection.owing.clear();
-        owingBytes = 0;
         stayingBytes = 0;
     }
     connection.held = std::move(staying);
+    // Counted again: a leave told meanwhile may have joined what it owes.
+    owingBytes = 0;
+    for (const Owed& waiting : connection.owing) owingBytes += waiting.bytes();
     connection.heldBytes = stayingBytes + owingBytes;
 }
 

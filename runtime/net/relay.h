@@ -119,8 +119,8 @@ public:
     // When the connection last took a byte or had nothing waiting.
     int64_t progressAt(int32_t connection) const { return state(connection).progressAtMs; }
     bool registered(int32_t connection) const { return state(connection).registered; }
-    // Whether anything of the connection waits to be handled or relayed.
-    bool holds(int32_t connection) const { return state(connection).heldBytes != 0; }
+    // What of the connection waits to be handled or relayed, in bytes.
+    std::size_t held(int32_t connection) const { return state(connection).heldBytes; }
     bool closing(int32_t connection) const { return state(connection).closing; }
     // When a pass is next due for the connection's sake, -1 when none.
     int64_t dueAt(int32_t connection) const;
