@@ -39,6 +39,14 @@ constexpr int kReadPerRound = 256 * 1024;
 constexpr int kClientUnsentLimit = 8 * 1024;
 constexpr int kAcceptsPerRound = 32;
 constexpr int kSilenceLookMs = 500;
+// What the host keeps on its way to a guest (handed to the system, sent or
+// not): the least round trip's worth at the guest's rate and this much more,
+// and at least the floor. The rest waits in its queue, where answers go
+// first: on a slow link they do not wait behind what sits in a router.
+constexpr int64_t kFlightQueueUs = 30000;
+constexpr uint64_t kFlightFloor = 16 * 1024;
+// How soon a guest with its share on the way is looked at again.
+constexpr int kPaceLookMs = 5;
 // How long the host's thread goes on, once the session ends, sending what its
 // program sent before to the guests that read: well within the program
 // end's wait for the thread.
@@ -79,6 +87,8 @@ struct Link {
     bool own = false;
     uint32_t address = 0;  // the peer's IP, host order
     int64_t acceptedAtMs = 0;
+    uint64_t rate = 0;         // bytes a second the guest takes, as last measured
+    int64_t pacedUntilMs = -1;  // written again then, its share being on the way
 };
 
 enum class Pumped { Open, Closed };
@@ -559,17 +569,40 @@ private:
     bool write(Link& connection, std::vector<Relay::Drop>& drops) {
         RelayQueue& queue = relay_.queue(connection.id);
         if (queue.empty() || isDropping(drops, connection.id)) return false;
-        platform::SocketFlight flight;
-        const bool backedUp = sockFlight(connection.socket, flight) && flight.unsentBytes > 0;
-        const int32_t sent = queue.writeTo(socketSink(connection.socket));
+        bool backedUp = false;
+        const std::size_t budget = sendBudget(connection, backedUp);
+        const int64_t now = millisNow();
+        connection.pacedUntilMs = budget == 0 ? now + kPaceLookMs : -1;
+        const int32_t sent = budget == 0 ? 0 : queue.writeTo(socketSink(connection.socket), budget);
         if (sent < 0) {
             drops.push_back({connection.id, "could not be written to and was dropped"});
             return false;
         }
-        relay_.wrote(connection.id, static_cast<std::size_t>(sent), backedUp, millisNow());
+        relay_.wrote(connection.id, static_cast<std::size_t>(sent), backedUp, now);
         if (sent == 0) return false;
         connection.readerStall.progressed();
         return true;
+    }
+
+    // What may be written to a guest now: what keeps its share on the way
+    // (no limit while its rate is unknown, or for the host's own program).
+    // `backedUp` when its socket still has bytes unsent, or its share is on
+    // the way: what it takes is then what its link or reader allows.
+    std::size_t sendBudget(Link& connection, bool& backedUp) {
+        platform::SocketFlight flight;
+        if (connection.own || !sockFlight(connection.socket, flight)) return SIZE_MAX;
+        backedUp = flight.unsentBytes > 0;
+        // A rate measured while we sent too little is a floor, not the rate.
+        connection.rate = flight.rateAppLimited ? std::max(connection.rate, flight.deliveryRate) : flight.deliveryRate;
+        if (connection.rate == 0) return SIZE_MAX;
+        const uint64_t window = static_cast<uint64_t>(flight.leastRoundTripUs) + kFlightQueueUs;
+        const uint64_t share = std::max(kFlightFloor, connection.rate * window / 1000000);
+        const auto onTheWay = static_cast<uint64_t>(flight.unsentBytes + flight.inFlightBytes);
+        if (onTheWay >= share) {
+            backedUp = true;
+            return 0;
+        }
+        return static_cast<std::size_t>(share - onTheWay);
     }
 
     // A client that acknowledges everything but reads nothing for the limit.
@@ -666,7 +699,10 @@ private:
             const bool sending = !relay_.queue(connection.id).empty();
             // One with many messages waiting for room is read once they are fewer.
             const bool read = (readGuests || connection.own) && relay_.readLimit(connection.id, 1) > 0;
-            waits.push_back({connection.socket, read, sending, false, false});
+            // One whose share is on the way is written when it has taken some.
+            const bool paced = sending && connection.pacedUntilMs >= 0;
+            waits.push_back({connection.socket, read, sending && !paced, false, false});
+            if (paced) lookBy(connection.pacedUntilMs);
             if (relay_.dueAt(connection.id) >= 0) lookBy(relay_.dueAt(connection.id));
             if (connection.own) continue;
             lookBy(now + kSilenceLookMs);

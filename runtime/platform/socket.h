@@ -31,7 +31,9 @@ struct SocketFlight {
     int64_t unsentBytes = 0;    // written by us, not yet sent
     int64_t inFlightBytes = 0;  // sent, not yet acknowledged
     uint64_t deliveryRate = 0;  // bytes a second, as last measured; 0 none yet
+    bool rateAppLimited = false;  // measured while we had too little to send
     uint32_t roundTripUs = 0;
+    uint32_t leastRoundTripUs = 0;
 };
 
 struct SocketPeer {

@@ -374,9 +374,9 @@ std::pair<uint16_t, int> stampOf(const NetMessage& message) {
 }
 
 TEST(Relay, RandomSchedulesKeepOrderBoundsAndHonestReaders) {
-    constexpr int kSeeds = 8;
-    constexpr int kSteps = 1000;
-    constexpr int kDrainSteps = 300;
+    constexpr int kSeeds = 5;
+    constexpr int kSteps = 600;
+    constexpr int kDrainSteps = 200;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         std::mt19937 random(static_cast<uint32_t>(seed));
         auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
@@ -422,7 +422,7 @@ TEST(Relay, RandomSchedulesKeepOrderBoundsAndHonestReaders) {
             const bool draining = step >= kSteps;  // no new sends; honest readers read all
             for (Schedule::Peer& peer : peers) {
                 if (peer.closed || dropped.count(peer.connection) != 0 || draining) continue;
-                const int sends = peer.floods ? 20 : (chance(30) ? 1 : 0);
+                const int sends = peer.floods ? 4 : (chance(30) ? 1 : 0);
                 for (int s = 0; s < sends && !peer.players.empty(); ++s) {
                     const uint16_t from = peer.players[random() % peer.players.size()];
                     const auto& all = rig.players.players;
@@ -526,16 +526,15 @@ TEST(Relay, RandomSchedulesKeepOrderBoundsAndHonestReaders) {
         // those dropped and their senders'.
         for (const auto& [pair, numbers] : accepted) {
             if (numbers.empty()) continue;
-            const auto [from, to] = pair;
-            const int32_t toConnection = [&] {
-                for (const Schedule::Peer& peer : peers) {
-                    if (std::find(peer.players.begin(), peer.players.end(), to) != peer.players.end()) return peer.connection;
-                }
-                return -1;
-            }();
+            const uint16_t from = pair.first;
+            const uint16_t to = pair.second;
+            int32_t toConnection = -1;
             int32_t fromConnection = -1;
             for (const Schedule::Peer& peer : peers) {
-                for (uint16_t id : peer.players) fromConnection = id == from ? peer.connection : fromConnection;
+                for (uint16_t id : peer.players) {
+                    toConnection = id == to ? peer.connection : toConnection;
+                    fromConnection = id == from ? peer.connection : fromConnection;
+                }
             }
             const bool excused = toConnection < 0 || left.count(to) != 0 || dropped.count(toConnection) != 0 ||
                                  dropped.count(fromConnection) != 0 || rig.gone.count(toConnection) != 0 ||

@@ -120,12 +120,14 @@ TEST_F(HostLimits, AFloodToTheHostsReadingPlayerSlowsOnlyTheFloodersAndLosesNoHo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    // Counted while the flooders are still there: once they close, their
+    // players leave.
+    EXPECT_EQ(session.playerCount(), kFlooders + 2);
     stop = true;
     sending.join();
     for (std::thread& flooder : flooders) flooder.join();
     EXPECT_EQ(received, kHonest) << flooded << " flood messages came";
     EXPECT_GT(flooded, 0);
-    EXPECT_EQ(session.playerCount(), kFlooders + 2);
     EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
 }
 

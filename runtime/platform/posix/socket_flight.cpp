@@ -15,7 +15,9 @@ bool Socket::flight(SocketFlight& out) const {
     out.unsentBytes = info.tcpi_notsent_bytes;
     out.inFlightBytes = static_cast<int64_t>(info.tcpi_unacked) * info.tcpi_snd_mss;
     out.deliveryRate = info.tcpi_delivery_rate;
+    out.rateAppLimited = info.tcpi_delivery_rate_app_limited != 0;
     out.roundTripUs = info.tcpi_rtt;
+    out.leastRoundTripUs = info.tcpi_min_rtt;
     return true;
 }
 
