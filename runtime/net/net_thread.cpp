@@ -87,7 +87,8 @@ struct Link {
     bool own = false;
     uint32_t address = 0;  // the peer's IP, host order
     int64_t acceptedAtMs = 0;
-    uint64_t rate = 0;         // bytes a second the guest takes, as last measured
+    uint64_t rate = 0;          // bytes a second the guest takes, as far as known
+    int64_t rateRaisedAtMs = 0;
     int64_t pacedUntilMs = -1;  // written again then, its share being on the way
 };
 
@@ -585,24 +586,32 @@ private:
     }
 
     // What may be written to a guest now: what keeps its share on the way
-    // (no limit while its rate is unknown, or for the host's own program).
-    // `backedUp` when its socket still has bytes unsent, or its share is on
-    // the way: what it takes is then what its link or reader allows.
+    // (no limit for the host's own program). `backedUp` while bytes of
+    // before are still on the way: the link never ran dry since, so what it
+    // took is what its link or reader allows, not what the host gave it.
     std::size_t sendBudget(Link& connection, bool& backedUp) {
         platform::SocketFlight flight;
         if (connection.own || !sockFlight(connection.socket, flight)) return SIZE_MAX;
-        backedUp = flight.unsentBytes > 0;
-        // A rate measured while we sent too little is a floor, not the rate.
-        connection.rate = flight.rateAppLimited ? std::max(connection.rate, flight.deliveryRate) : flight.deliveryRate;
-        if (connection.rate == 0) return SIZE_MAX;
-        const uint64_t window = static_cast<uint64_t>(flight.leastRoundTripUs) + kFlightQueueUs;
-        const uint64_t share = std::max(kFlightFloor, connection.rate * window / 1000000);
+        backedUp = flight.unsentBytes + flight.inFlightBytes > 0;
+        const uint64_t windowUs = static_cast<uint64_t>(flight.leastRoundTripUs) + kFlightQueueUs;
+        learnRate(connection, flight, windowUs);
+        const uint64_t share = std::max(kFlightFloor, connection.rate * windowUs / 1000000);
         const auto onTheWay = static_cast<uint64_t>(flight.unsentBytes + flight.inFlightBytes);
-        if (onTheWay >= share) {
-            backedUp = true;
-            return 0;
-        }
-        return static_cast<std::size_t>(share - onTheWay);
+        return onTheWay >= share ? 0 : static_cast<std::size_t>(share - onTheWay);
+    }
+
+    // The rate a guest takes. One measured while the host held bytes back is
+    // only a floor: it raises the rate at most twofold a window, so the share
+    // grows as a link shows it takes more, and a burst that passed a router
+    // before its queue filled does not count for the link.
+    static void learnRate(Link& connection, const platform::SocketFlight& flight, uint64_t windowUs) {
+        const uint64_t lower = flight.rateAppLimited ? connection.rate : std::min(connection.rate, flight.deliveryRate);
+        const int64_t now = millisNow();
+        connection.rate = lower;
+        if (now - connection.rateRaisedAtMs < static_cast<int64_t>(windowUs / 1000)) return;
+        const uint64_t known = std::max(connection.rate, kFlightFloor * 1000000 / windowUs);
+        connection.rate = std::max(connection.rate, std::min(flight.deliveryRate, 2 * known));
+        connection.rateRaisedAtMs = now;
     }
 
     // A client that acknowledges everything but reads nothing for the limit.
