@@ -449,3 +449,44 @@ TEST(NoteLimiter, OneLinePerSourceAndKindInEachIntervalWithTheRestCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's program sends its last messages and ends the session at once:
+// every one reaches a guest that reads, whether or not the guest keeps
+// sending meanwhile.
+TEST_F(HostLimits, TheHostsLastMessagesReachTheGuestsThatReadAfterTheSessionEnds) {
+    for (const bool guestSends : {false, true}) {
+        if (session.isRunning() == 0) {
+            port = hostOnFreePort(session);
+            ASSERT_NE(port, 0);
+        }
+        const uint16_t own = session.registerPlayer("Host", 4);
+        ASSERT_NE(own, 0);
+        RawPeer guest(connectFrom(2, port));
+        const uint16_t self = guest.registerPlayer("Guest");
+        ASSERT_NE(self, 0);
+        std::atomic<bool> stop{false};
+        std::thread chatter([&] {
+            const std::vector<uint8_t> frame = playerFrame(own, self, "chatter");
+            while (guestSends && sendWhenWritable(guest.socket(), frame, stop)) {
+            }
+        });
+        constexpr int kLast = 20;
+        for (int n = 0; n < kLast; ++n) {
+            ASSERT_EQ(session.sendMessage(own, self, RtString(("last " + std::to_string(n)).c_str())), 1);
+        }
+        session.end();
+        int got = 0;
+        for (NetMessage message = guest.readFrame(); message.header.type != 0; message = guest.readFrame()) {
+            if (message.header.type != kNetMessagePlayer) continue;
+            EXPECT_EQ(std::string(message.payload.begin(), message.payload.end()), "last " + std::to_string(got));
+            ++got;
+        }
+        stop = true;
+        chatter.join();
+        EXPECT_EQ(got, kLast) << (guestSends ? "while the guest sends" : "to a quiet guest");
+    }
+}
+
+}  // namespace
