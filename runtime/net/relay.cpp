@@ -1,7 +1,7 @@
 // net: the host's relay rules.
 #include "runtime/net/relay.h"
 
-#include <algorithm>  // Required for: std::find, std::min, std::max, std::erase_if, std::rotate
+#include <algorithm>  // Required for: std::find, std::min, std::max, std::erase_if, std::rotate, std::stable_sort
 
 #include "runtime/net/message_kinds.h"
 #include "runtime/net/net_session.h"
@@ -124,9 +124,14 @@ std::vector<int32_t> Relay::beginPass(int64_t now) {
     std::vector<int32_t> order;
     std::vector<int32_t> guests;
     for (const auto& [id, connection] : connections_) (connection.own ? order : guests).push_back(id);
+    // The one that relayed least lately goes first, ties in turns.
     if (!guests.empty()) {
-        std::rotate(guests.begin(), guests.begin() + static_cast<std::ptrdiff_t>(turn_++ % guests.size()), guests.end());
+        std::rotate(guests.begin(), guests.begin() + static_cast<std::ptrdiff_t>(turn_ % guests.size()), guests.end());
+        std::stable_sort(guests.begin(), guests.end(), [this](int32_t a, int32_t b) {
+            return state(a).relayedInPass < state(b).relayedInPass;
+        });
     }
+    ++turn_;
     order.insert(order.end(), guests.begin(), guests.end());
     return order;
 }
@@ -142,6 +147,7 @@ void Relay::serve(int32_t connection, int64_t now) {
     bool cut = false;
     relayOwed(*serving, behind, copied, cut, now);
     handleHeld(*serving, behind, copied, cut, now);
+    if (copied != 0) serving->relayedInPass = turn_;
     if (!serving->registered && connections_.count(connection) != 0) {
         serving->registered = players_.playersOf(connection) > 0;
     }

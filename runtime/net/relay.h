@@ -12,8 +12,8 @@
 // - What the connections of one address hold and owe is bounded as one:
 //   past the bound none of them is read until there is room. Nothing read
 //   is dropped for want of room: the flooder is held back, not read.
-// - Connections are served in turns that move on each pass, so the owed
-//   copies of one sender's connections take the room that opens in turn.
+// - The connection that relayed least lately is served first in a pass, so
+//   the connections of one address take the room that opens in turn.
 // - Questions pass the messages that wait; they wait only for room for the
 //   answer, or for a registration the connection may make.
 // - A player's leave is told after every message the player sent before it.
@@ -165,6 +165,7 @@ private:
         std::size_t takenBehind = 0;
         int64_t lastWriteMs = -1;
         int64_t progressAtMs = 0;
+        std::size_t relayedInPass = 0;  // the last pass in which it relayed a copy
         uint64_t sender() const;
     };
 

@@ -352,6 +352,37 @@ TEST(Relay, AReaderIsCutOnlyForTakingTooLittleWhileItsSocketIsBehind) {
     }
 }
 
+// One address floods through two connections to a reader that takes 4 KiB
+// a pass: both get through in turn, what the address holds stays within one
+// bound, and the reader is kept.
+TEST(Relay, TwoConnectionsOfOneAddressTakeTurnsAndAreBoundedAsOne) {
+    RelayRig rig;
+    const int32_t first = rig.connect(0x0A000001);
+    const int32_t second = rig.connect(0x0A000001);
+    const int32_t reader = rig.connect(0x0A000002);
+    const uint16_t from[2] = {rig.players.add(first), rig.players.add(second)};
+    const uint16_t to = rig.players.add(reader);
+    const std::map<int32_t, std::size_t> take = {{reader, 4 * 1024}};
+    for (int n = 0; n < 1000; ++n) {
+        // The host reads them in turn, as the thread does in the relay's order.
+        for (int c : {n % 2, 1 - n % 2}) {
+            const int32_t connection = c == 0 ? first : second;
+            for (int i = 0; i < 16 && rig.relay.readLimit(connection, 16 * 1024) > 0; ++i) {
+                rig.send(connection, playerMessage(from[c], to, std::to_string(from[c]) + ":" + std::string(1000, 'f')));
+            }
+        }
+        ASSERT_TRUE(rig.pass(take).empty()) << "pass " << n;
+        ASSERT_LE(rig.relay.held(first) + rig.relay.held(second), kRelayHeldLimit + 16 * 1024 + 1024);
+        rig.now += 10;
+    }
+    std::map<uint16_t, int> got;
+    for (const NetMessage& message : rig.readers[reader].messages) ++got[message.header.from];
+    const int least = std::min(got[from[0]], got[from[1]]);
+    const int most = std::max(got[from[0]], got[from[1]]);
+    EXPECT_GT(least, 0);
+    EXPECT_LE(most - least, most / 4) << got[from[0]] << " and " << got[from[1]];
+}
+
 // The random schedules: who each connection is, and what the test saw.
 struct Schedule {
     enum class Reads { All, Share, Slow, Never };
