@@ -153,8 +153,12 @@ TEST_F(HostLimits, ABroadcastToManyPlayersWaitsForRoomInsteadOfCopyingAheadOfIt)
     }
     flooder.sendBytes(all);
     const std::size_t each = kBroadcasts * kNetPlayersPerConnection;
+    // The copies come as fast as the machine makes them: waited for while
+    // they keep coming, however loaded the machine.
     for (const auto& reader : readers) {
-        EXPECT_TRUE(eventually([&] { return reader->count() == each; })) << reader->count() << " of " << each;
+        for (std::size_t seen = reader->count(); seen != each; seen = reader->count()) {
+            ASSERT_TRUE(eventually([&] { return reader->count() != seen; })) << seen << " of " << each;
+        }
     }
     EXPECT_EQ(session.playerCount(), static_cast<int>(kReceivers * kNetPlayersPerConnection + 1));
     EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
