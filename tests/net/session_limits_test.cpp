@@ -172,10 +172,6 @@ TEST_F(HostLimits, ABroadcastToManyPlayersWaitsForRoomInsteadOfCopyingAheadOfIt)
 
 TEST_F(HostLimits, ASlowGuestStaysWhileAnotherFloodsIt) {
     LogFolder log;
-    session.end();
-    session.timings.behindLimitMs = 300;
-    port = hostOnFreePort(session);
-    ASSERT_NE(port, 0);
     constexpr int kBroadcasts = 8000;
     RawPeer slow(connectFrom(2, port));
     ASSERT_NE(slow.registerPlayer("Slow"), 0);
