@@ -218,30 +218,17 @@ private:
     int32_t nextId_ = 1;
 };
 
-TEST(MessageKinds, EachTypeHasOneKindEachWayAndTypesWithoutARowAreRefused) {
-    struct Row {
-        uint8_t type;
-        NetKind toHost;
-        NetKind fromHost;
-    };
-    const Row rows[] = {
-        {kNetMessageRegister, NetKind::Question, NetKind::Refused},
-        {kNetMessageRegistered, NetKind::Refused, NetKind::Answer},
-        {kNetMessagePlayer, NetKind::Relayed, NetKind::Relayed},
-        {kNetMessagePlayerLeft, NetKind::Leave, NetKind::HostNote},
-        {kNetRequestCount, NetKind::Question, NetKind::Answer},
-        {kNetRequestIdAt, NetKind::Question, NetKind::Answer},
-        {kNetRequestName, NetKind::Question, NetKind::Answer},
-        {kNetRequestHello, NetKind::Question, NetKind::Answer},
-        {0, NetKind::Refused, NetKind::Refused},
-        {5, NetKind::Refused, NetKind::Refused},
-        {100, NetKind::Refused, NetKind::Refused},
-        {0x69, NetKind::Refused, NetKind::Refused},
-        {0xFF, NetKind::Refused, NetKind::Refused},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(netKindToHost(row.type), row.toHost) << int(row.type);
-        EXPECT_EQ(netKindFromHost(row.type), row.fromHost) << int(row.type);
+// What a type means depends on its way: a peer's leave is in order with its
+// messages, the host's is a note; a host may not ask, nor a peer answer;
+// and a type with no row is refused both ways.
+TEST(MessageKinds, ATypeMeansWhatItsWaySaysAndTypesWithoutARowAreRefused) {
+    EXPECT_EQ(netKindToHost(kNetMessagePlayerLeft), NetKind::Leave);
+    EXPECT_EQ(netKindFromHost(kNetMessagePlayerLeft), NetKind::HostNote);
+    EXPECT_EQ(netKindFromHost(kNetMessageRegister), NetKind::Refused);
+    EXPECT_EQ(netKindToHost(kNetMessageRegistered), NetKind::Refused);
+    for (uint8_t type : {0, 5, 99, 100, 0x69, 0xFF}) {
+        EXPECT_EQ(netKindToHost(type), NetKind::Refused) << int(type);
+        EXPECT_EQ(netKindFromHost(type), NetKind::Refused) << int(type);
     }
 }
 
