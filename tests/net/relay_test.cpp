@@ -253,6 +253,32 @@ TEST(Relay, ATypeWithoutARowIsNeitherAnsweredNorHandedOn) {
     EXPECT_TRUE(rig.readers[other].messages.empty());
 }
 
+// Registrations are budgeted by address, over all its connections, and a
+// new connection of the address does not renew the budget; another address
+// has its own.
+TEST(Relay, AnAddressRegistersWithinOneBudgetOverAllItsConnections) {
+    RelayRig rig;
+    const int32_t first = rig.connect(0x0A000001);
+    const int32_t second = rig.connect(0x0A000001);
+    const int32_t elsewhere = rig.connect(0x0A000002);
+    for (int n = 0; n < 40; ++n) {
+        for (int32_t id : {first, second, elsewhere}) rig.send(id, bare(kNetMessageRegister, 0));
+    }
+    auto registrations = [&] {
+        return std::count(rig.players.handled.begin(), rig.players.handled.end(), kNetMessageRegister);
+    };
+    rig.pass();
+    EXPECT_EQ(registrations(), 64 + 40);
+    const int32_t later = rig.connect(0x0A000001);
+    rig.send(later, bare(kNetMessageRegister, 0));
+    rig.pass();
+    EXPECT_EQ(registrations(), 64 + 40);
+    // A second later the address may make 16 more, of the 17 that wait.
+    rig.now += 1000;
+    rig.pass();
+    EXPECT_EQ(registrations(), 64 + 40 + 16);
+}
+
 // Where the leave comes from, and the leaver's messages wait for a reader
 // that takes a few a pass: the note comes after all of them.
 TEST(Relay, ALeaveIsToldAfterEveryMessageTheLeaverSentBeforeIt) {
