@@ -153,10 +153,11 @@ void BM_ManyPlayersOnASlowConnection(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyPlayersOnASlowConnection)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A guest on a 4 Mbit/s downlink (8 KiB every 16 ms, small buffers) plays
-// frames while another address floods broadcasts: it asks the count each
-// frame and reads its messages as its link takes them.
-void BM_ThrottledGuestBesideAFlood(benchmark::State& state) {
+// A guest on a slow downlink (`linkBytes` every 16 ms, small buffers) plays
+// frames while another address floods broadcasts through `floodConnections`
+// connections: it asks the count each frame and reads its messages as its
+// link takes them.
+void throttledGuestBesideAFlood(benchmark::State& state, int floodConnections, std::size_t linkBytes) {
     for (auto _ : state) {
         NetSession host;
         const int32_t port = startHost(host, state);
@@ -165,21 +166,30 @@ void BM_ThrottledGuestBesideAFlood(benchmark::State& state) {
         // The system doubles the buffer: about what a 4 Mbit/s link of 30 ms has in flight.
         platform::Socket throttled = connectFrom(3, port, 8 * 1024);
         const uint16_t self = registerOn(throttled, "Throttled");
-        platform::Socket attacker = connectFrom(2, port);
-        const uint16_t flooder = registerOn(attacker, "Flood");
         std::atomic<bool> stop{false};
-        std::thread flooding([&] {
-            const std::vector<uint8_t> frame = playerFrame(kPlayerIdEveryone, flooder, std::string(kNetPayloadLimit, 'f'));
-            std::vector<uint8_t> burst;
-            while (burst.size() < 64 * 1024) burst.insert(burst.end(), frame.begin(), frame.end());
-            while (sendWhenWritable(attacker, burst, stop)) {
-            }
-        });
+        std::vector<platform::Socket> attackers;
+        std::vector<uint16_t> flooders;
+        for (int c = 0; c < floodConnections; ++c) {
+            attackers.push_back(connectFrom(2, port));
+            flooders.push_back(registerOn(attackers.back(), "Flood"));
+        }
+        std::vector<std::thread> flooding;
+        for (int c = 0; c < floodConnections; ++c) {
+            flooding.emplace_back([&, c] {
+                const std::vector<uint8_t> frame =
+                    playerFrame(kPlayerIdEveryone, flooders[c], std::string(kNetPayloadLimit, 'f'));
+                std::vector<uint8_t> burst;
+                while (burst.size() < 64 * 1024) burst.insert(burst.end(), frame.begin(), frame.end());
+                while (sendWhenWritable(attackers[c], burst, stop)) {
+                }
+            });
+        }
+        bool cut = false;
         int sent = 0;
         {
             HonestGuests guests(1, port, worst);
             NetMessageReader reader;
-            std::vector<uint8_t> piece(8 * 1024);
+            std::vector<uint8_t> piece(linkBytes);
             bool asked = false;
             Clock::time_point askedAt;
             for (const auto start = Clock::now(); Clock::now() - start < kPlayTime;) {
@@ -195,14 +205,18 @@ void BM_ThrottledGuestBesideAFlood(benchmark::State& state) {
                 }
                 if (throttled.waitReady(false, 1) == 1) {
                     const platform::SocketIo io = throttled.receive(piece.data(), piece.size());
-                    if (io.count <= 0) break;
+                    if (io.count <= 0) {
+                        cut = true;
+                        break;
+                    }
                     std::vector<NetMessage> messages;
                     reader.feed(piece.data(), static_cast<std::size_t>(io.count), messages);
                     for (const NetMessage& message : messages) {
                         if (message.header.type == kNetRequestCount) {
                             worst.question(millisSince(askedAt));
                             asked = false;
-                        } else if (message.header.type == kNetMessagePlayer && message.header.from != flooder) {
+                        } else if (message.header.type == kNetMessagePlayer &&
+                                   std::find(flooders.begin(), flooders.end(), message.header.from) == flooders.end()) {
                             const double late = lateness(reinterpret_cast<const char*>(message.payload.data()),
                                                          message.payload.size());
                             if (late >= 0) worst.late(late);
@@ -214,12 +228,24 @@ void BM_ThrottledGuestBesideAFlood(benchmark::State& state) {
         }
         worst.report(state);
         state.counters["throttled_frames_sent"] = sent;
+        state.counters["throttled_guest_cut"] = cut ? 1 : 0;
         host.end();
         stop = true;
-        flooding.join();
+        for (std::thread& thread : flooding) thread.join();
     }
 }
+
+// 4 Mbit/s beside one flooding connection.
+void BM_ThrottledGuestBesideAFlood(benchmark::State& state) { throttledGuestBesideAFlood(state, 1, 8 * 1024); }
 BENCHMARK(BM_ThrottledGuestBesideAFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The slow link (in kbit/s) beside one address flooding through two
+// connections, whose owed copies take turns for the guest's room.
+void BM_SlowLinkBesideATwoConnectionFlood(benchmark::State& state) {
+    const auto linkBytes = static_cast<std::size_t>(state.range(0)) * 1000 / 8 * 16 / 1000;
+    throttledGuestBesideAFlood(state, 2, linkBytes);
+}
+BENCHMARK(BM_SlowLinkBesideATwoConnectionFlood)->Arg(4000)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One connection registers and leaves as fast as the host lets it, hoping
 // for a victim's id; the victim leaves while an honest guest sends it a

@@ -66,7 +66,7 @@ void removeHostPlayers(NetSession& session, bool (*matches)(const HostPlayer&, i
         if (id >= kPlayerIdFirst && id <= kPlayerIdLastAssigned) {
             session.idPool.quarantine(id, millisNow() + session.timings.idQuarantineMs);
             if (session.leavesToTell.size() >= kPlayerIdLastAssigned) session.leavesToTell.pop_front();
-            session.leavesToTell.push_back(id);
+            session.leavesToTell.emplace_back(id, it->connection);
         }
         it = session.hostPlayers.erase(it);
     }

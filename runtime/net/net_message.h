@@ -16,7 +16,6 @@ constexpr uint8_t kNetRequestCount = 0x65;
 constexpr uint8_t kNetRequestIdAt = 0x66;
 constexpr uint8_t kNetRequestName = 0x67;
 constexpr uint8_t kNetRequestHello = 0x68;
-constexpr uint8_t kNetFirstAnswerType = 100;
 // The host's word to a guest that its session ends, and why, ahead of the
 // connection's close. From no player and not from 0 (whose frames guests
 // take as answers), so that guests that do not know them pass them over.

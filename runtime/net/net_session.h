@@ -10,6 +10,7 @@
 #include <list>     // Required for: std::list
 #include <set>      // Required for: std::set
 #include <string>   // Required for: std::string
+#include <utility>  // Required for: std::pair
 #include <vector>   // Required for: std::vector
 
 #include "runtime/core/rt_string.h"
@@ -106,7 +107,8 @@ struct PlayerNode {
     int64_t lookedAtMs = 0;
 };
 
-// On the host: a player of some peer, and the connection it came through.
+// On the host: a player of some peer, and the connection it came through
+// (the network thread's id for it, never used for another).
 struct HostPlayer {
     PlayerRecord record;
     int32_t connection = -1;
@@ -174,9 +176,10 @@ public:
     std::set<uint16_t> removedPlayers KRV_GUARDED_BY(mutex);
     // On the host: the ids held, free and in quarantine (those of players
     // who left, until guests can no longer send to them); and the leaves the
-    // network thread still has to tell the guests.
+    // network thread still has to tell the guests, each with the connection
+    // the player came through.
     PlayerIdPool idPool KRV_GUARDED_BY(mutex);
-    std::deque<uint16_t> leavesToTell KRV_GUARDED_BY(mutex);
+    std::deque<std::pair<uint16_t, int32_t>> leavesToTell KRV_GUARDED_BY(mutex);
     uint8_t awaitedAnswer KRV_GUARDED_BY(mutex) = 0;      // the type of the answer a command waits for
     uint8_t lateRegistrations KRV_GUARDED_BY(mutex) = 0;  // see kNetLateRegistrations
     bool holdsSocketLayer KRV_GUARDED_BY(mutex) = false;  // the one reference the session takes

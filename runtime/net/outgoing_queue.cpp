@@ -13,9 +13,16 @@ void OutgoingQueue::clear() {
     sent_ = 0;
 }
 
-int32_t OutgoingQueue::writeTo(int32_t socket) {
-    if (empty()) return 0;
-    int32_t sent = sockSendAvailable(socket, bytes_.data() + sent_, static_cast<int32_t>(pending()));
+ByteSink socketSink(int32_t socket) {
+    return [socket](const uint8_t* bytes, int32_t count) { return sockSendAvailable(socket, bytes, count); };
+}
+
+int32_t OutgoingQueue::writeTo(int32_t socket) { return writeTo(socketSink(socket), pending()); }
+
+int32_t OutgoingQueue::writeTo(const ByteSink& sink, std::size_t limit) {
+    const std::size_t offered = std::min(limit, pending());
+    if (offered == 0) return 0;
+    int32_t sent = sink(bytes_.data() + sent_, static_cast<int32_t>(offered));
     if (sent < 0) return -1;
     sent_ += static_cast<std::size_t>(sent);
     dropSentFront();

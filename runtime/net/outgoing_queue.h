@@ -4,12 +4,21 @@
 #pragma once
 
 #include <cstddef>  // Required for: std::size_t
-#include <cstdint>  // Required for: fixed-width fields
-#include <vector>   // Required for: std::vector
+#include <cstdint>     // Required for: fixed-width fields
+#include <functional>  // Required for: std::function
+#include <vector>      // Required for: std::vector
 
-// The most a connection may have waiting to be sent. A peer that falls this
-// far behind is dropped (or, for the program's own sends, made to wait).
+// The most a connection may have waiting to be sent: past it the program's
+// own sends wait for room, and senders relayed through the host wait for
+// their share of it.
 constexpr std::size_t kNetBacklogLimit = 1024 * 1024;
+
+// Where a queue's bytes go: takes what it can of `count` bytes without
+// waiting; the count taken, -1 when the connection failed.
+using ByteSink = std::function<int32_t(const uint8_t* bytes, int32_t count)>;
+
+// A sink writing to a socket of the socket table.
+ByteSink socketSink(int32_t socket);
 
 class OutgoingQueue {
 public:
@@ -18,9 +27,10 @@ public:
     bool empty() const { return pending() == 0; }
     void clear();
 
-    // Sends what the socket takes now. The count sent, -1 when the
-    // connection failed.
+    // Sends what the socket (or sink) takes now, of the sink at most
+    // `limit` bytes. The count sent, -1 when the connection failed.
     int32_t writeTo(int32_t socket);
+    int32_t writeTo(const ByteSink& sink, std::size_t limit);
     // Moves the whole frame at the front (none sent yet) to the back of
     // `to`; its size, 0 when the queue is empty.
     std::size_t moveFrontFrameTo(OutgoingQueue& to);

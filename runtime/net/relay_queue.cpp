@@ -41,12 +41,12 @@ void RelayQueue::fillWire() {
     }
 }
 
-int32_t RelayQueue::writeTo(int32_t socket) {
+int32_t RelayQueue::writeTo(const ByteSink& sink, std::size_t limit) {
     int32_t total = 0;
     // Each round sends a whole batch or ends: the queue is bounded.
-    while (!empty()) {
+    while (!empty() && static_cast<std::size_t>(total) < limit) {
         if (wire_.empty()) fillWire();
-        const int32_t sent = wire_.writeTo(socket);
+        const int32_t sent = wire_.writeTo(sink, limit - static_cast<std::size_t>(total));
         if (sent < 0) return -1;
         total += sent;
         pending_ -= static_cast<std::size_t>(sent);

@@ -37,9 +37,9 @@ public:
     std::size_t pending() const { return pending_; }
     bool empty() const { return pending_ == 0; }
 
-    // Sends what the socket takes now. The count sent, -1 when the
-    // connection failed.
-    int32_t writeTo(int32_t socket);
+    // Sends what the sink takes now, at most `limit` bytes. The count sent,
+    // -1 when the connection failed.
+    int32_t writeTo(const ByteSink& sink, std::size_t limit = SIZE_MAX);
 
 private:
     // Chooses the next frames for the wire: every answer, then a frame of

@@ -259,6 +259,11 @@ int32_t sockPeerReadsNothing(int32_t socket, int recentMs) {
     return entry->socket.peerReadsNothing(recentMs) ? 1 : 0;
 }
 
+bool sockFlight(int32_t socket, platform::SocketFlight& flight) {
+    SocketEntry* entry = usedEntry(socket);
+    return entry != nullptr && entry->udp == 0 && entry->socket.flight(flight);
+}
+
 uint16_t sockLocalPort(int32_t socket) {
     SocketEntry* entry = usedEntry(socket);
     return entry == nullptr ? 0 : sockAddressPort({0, entry->socket.localPort()});

@@ -104,6 +104,10 @@ int32_t sockSendAvailable(int32_t socket, const uint8_t* bytes, int32_t length);
 // number or a free entry.
 int32_t sockPeerReadsNothing(int32_t socket, int recentMs);
 
+// What a TCP entry has on its way to the peer; false for a bad number, a
+// free entry or a system that does not say.
+bool sockFlight(int32_t socket, platform::SocketFlight& flight);
+
 // The port an entry is bound to (host order); 0 for an unbound entry, a bad
 // number or a free entry.
 uint16_t sockLocalPort(int32_t socket);

@@ -27,6 +27,16 @@ struct SocketIo {
 };
 
 // An IPv4 endpoint in network byte order.
+// What a TCP connection has on its way to the peer.
+struct SocketFlight {
+    int64_t unsentBytes = 0;    // written by us, not yet sent
+    int64_t inFlightBytes = 0;  // sent, not yet acknowledged
+    uint64_t deliveryRate = 0;  // bytes a second, as last measured; 0 none yet
+    bool rateAppLimited = false;  // measured while we had too little to send
+    uint32_t roundTripUs = 0;
+    uint32_t leastRoundTripUs = 0;
+};
+
 struct SocketPeer {
     uint32_t ip = 0;
     uint16_t port = 0;
@@ -54,6 +64,8 @@ public:
     // `recentMs`: it is there, and a send that would block waits for it to
     // read, not for the network.
     bool peerReadsNothing(int recentMs) const;
+    // What the connection has on its way: false when the system does not say.
+    bool flight(SocketFlight& out) const;
     // Gives up a connection whose sent data stays unacknowledged this long,
     // instead of the system's many minutes of retries. 0, or the error.
     int setUnacknowledgedLimit(int ms);

@@ -49,7 +49,7 @@ TEST_F(RelayQueueTest, AnswersGoFirstAndSendersTakeTurnsEachInOrder) {
     queue.appendAnswer(frameMessage({kNetRequestCount, 0, 9, 0}, std::vector<uint8_t>{'c', 0}.data(), 2));
     EXPECT_EQ(queue.pendingFrom(1), kEach * relayed('a', 0).size());
     const std::size_t total = queue.pending();
-    EXPECT_EQ(queue.writeTo(sending), static_cast<int32_t>(total));
+    EXPECT_EQ(queue.writeTo(socketSink(sending)), static_cast<int32_t>(total));
     EXPECT_TRUE(queue.empty());
     EXPECT_EQ(nextText(), std::string("c") + '\0');
     EXPECT_EQ(nextText(), "a0");
@@ -64,7 +64,7 @@ TEST_F(RelayQueueTest, AnAnswerQueuedWhileThePeerReadsNothingGoesAheadOfWhatWait
     const std::string text(kNetPayloadLimit, 'r');
     constexpr int kRelayed = 8192;
     for (int n = 0; n < kRelayed; ++n) queue.append(playerFrame(7, 8, text), 1);
-    ASSERT_GT(queue.writeTo(sending), 0);
+    ASSERT_GT(queue.writeTo(socketSink(sending)), 0);
     ASSERT_FALSE(queue.empty());
     queue.appendAnswer(frameMessage({kNetRequestHello, 0, 9, 0}, nullptr, 0));
     // The peer reads now: the answer comes before the relayed messages that
@@ -74,12 +74,12 @@ TEST_F(RelayQueueTest, AnAnswerQueuedWhileThePeerReadsNothingGoesAheadOfWhatWait
          message = reading.readFrame()) {
         ASSERT_EQ(message.payload.size(), text.size());
         ++before;
-        queue.writeTo(sending);
+        queue.writeTo(socketSink(sending));
     }
     EXPECT_LT(before, kRelayed);
     int after = 0;
     for (; !queue.empty() || after < kRelayed - before; ++after) {
-        queue.writeTo(sending);
+        queue.writeTo(socketSink(sending));
         const NetMessage message = reading.readFrame();
         ASSERT_EQ(message.header.type, kNetMessagePlayer) << after;
         ASSERT_EQ(message.payload.size(), text.size());

@@ -120,12 +120,14 @@ TEST_F(HostLimits, AFloodToTheHostsReadingPlayerSlowsOnlyTheFloodersAndLosesNoHo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    // Counted while the flooders are still there: once they close, their
+    // players leave.
+    EXPECT_EQ(session.playerCount(), kFlooders + 2);
     stop = true;
     sending.join();
     for (std::thread& flooder : flooders) flooder.join();
     EXPECT_EQ(received, kHonest) << flooded << " flood messages came";
     EXPECT_GT(flooded, 0);
-    EXPECT_EQ(session.playerCount(), kFlooders + 2);
     EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
 }
 
@@ -151,8 +153,12 @@ TEST_F(HostLimits, ABroadcastToManyPlayersWaitsForRoomInsteadOfCopyingAheadOfIt)
     }
     flooder.sendBytes(all);
     const std::size_t each = kBroadcasts * kNetPlayersPerConnection;
+    // The copies come as fast as the machine makes them: waited for while
+    // they keep coming, however loaded the machine.
     for (const auto& reader : readers) {
-        EXPECT_TRUE(eventually([&] { return reader->count() == each; })) << reader->count() << " of " << each;
+        for (std::size_t seen = reader->count(); seen != each; seen = reader->count()) {
+            ASSERT_TRUE(eventually([&] { return reader->count() != seen; })) << seen << " of " << each;
+        }
     }
     EXPECT_EQ(session.playerCount(), static_cast<int>(kReceivers * kNetPlayersPerConnection + 1));
     EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
@@ -166,10 +172,6 @@ TEST_F(HostLimits, ABroadcastToManyPlayersWaitsForRoomInsteadOfCopyingAheadOfIt)
 
 TEST_F(HostLimits, ASlowGuestStaysWhileAnotherFloodsIt) {
     LogFolder log;
-    session.end();
-    session.timings.behindLimitMs = 300;
-    port = hostOnFreePort(session);
-    ASSERT_NE(port, 0);
     constexpr int kBroadcasts = 8000;
     RawPeer slow(connectFrom(2, port));
     ASSERT_NE(slow.registerPlayer("Slow"), 0);
@@ -444,6 +446,47 @@ TEST(NoteLimiter, OneLinePerSourceAndKindInEachIntervalWithTheRestCounted) {
     // Quiet for an interval: the next is written at once and alone.
     limiter.due(1000 + 4 * kNetNoteIntervalMs);
     EXPECT_EQ(limiter.admit(first, "z", 1000 + 4 * kNetNoteIntervalMs), "z");
+}
+
+}  // namespace
+
+namespace {
+
+// The host's program sends its last messages and ends the session at once:
+// every one reaches a guest that reads, whether or not the guest keeps
+// sending meanwhile.
+TEST_F(HostLimits, TheHostsLastMessagesReachTheGuestsThatReadAfterTheSessionEnds) {
+    for (const bool guestSends : {false, true}) {
+        if (session.isRunning() == 0) {
+            port = hostOnFreePort(session);
+            ASSERT_NE(port, 0);
+        }
+        const uint16_t own = session.registerPlayer("Host", 4);
+        ASSERT_NE(own, 0);
+        RawPeer guest(connectFrom(2, port));
+        const uint16_t self = guest.registerPlayer("Guest");
+        ASSERT_NE(self, 0);
+        std::atomic<bool> stop{false};
+        std::thread chatter([&] {
+            const std::vector<uint8_t> frame = playerFrame(own, self, "chatter");
+            while (guestSends && sendWhenWritable(guest.socket(), frame, stop)) {
+            }
+        });
+        constexpr int kLast = 20;
+        for (int n = 0; n < kLast; ++n) {
+            ASSERT_EQ(session.sendMessage(own, self, RtString(("last " + std::to_string(n)).c_str())), 1);
+        }
+        session.end();
+        int got = 0;
+        for (NetMessage message = guest.readFrame(); message.header.type != 0; message = guest.readFrame()) {
+            if (message.header.type != kNetMessagePlayer) continue;
+            EXPECT_EQ(std::string(message.payload.begin(), message.payload.end()), "last " + std::to_string(got));
+            ++got;
+        }
+        stop = true;
+        chatter.join();
+        EXPECT_EQ(got, kLast) << (guestSends ? "while the guest sends" : "to a quiet guest");
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 //   host PORT COUNT SIZE INTERVAL           hosts and registers "H"
 //   guest ADDRESS PORT COUNT SIZE INTERVAL  joins and registers "G"
 //   idle ADDRESS PORT                        joins, registers "I" and waits
-//   poller ADDRESS PORT                      joins and asks the player count every 0.5 s
+//   poller ADDRESS PORT                      joins and asks the player count every 0.5 s,
+//                                            and says how long the longest answer took
+//   reader ADDRESS PORT                      joins, registers "R", and each frame of 16 ms
+//                                            reads its messages and asks the count
 // All print "ready" once set up. On "go" host and guest send COUNT numbered
 // messages of SIZE bytes to every player, one each INTERVAL ms, and print
 // "received" once COUNT have come from the other side. The host prints
@@ -48,18 +51,33 @@ void watchRunning(NetSession& session, bool& ended) {
     say("ended");
 }
 
-int poll(NetSession& session) {
+// Asks the count every `pauseMs`; a reader has a player of its own and
+// reads all of its messages before each question.
+int poll(NetSession& session, bool reader, int pauseMs) {
     // A count the host leaves unanswered for 2 s counts as failed.
     session.timings.answerWaitMs = 2000;
+    const uint16_t own = reader ? session.registerPlayer("R", 1) : 0;
+    if (reader && own == 0) return 1;
     int polls = 0;
     int failed = 0;
+    long longestMs = 0;
+    long messages = 0;
+    bool ended = false;
     say("ready");
     while (!endLine) {
+        for (RtString text = session.takeMessage(own); reader && text.length != 0; text = session.takeMessage(own)) {
+            ++messages;
+        }
         ++polls;
+        const Clock::time_point asked = Clock::now();
         failed += session.playerCount() == 0 ? 1 : 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        longestMs = std::max<long>(
+            longestMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count());
+        watchRunning(session, ended);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
     say("polls " + std::to_string(polls) + " failed " + std::to_string(failed));
+    say("longest " + std::to_string(longestMs) + " ms messages " + std::to_string(messages));
     return 0;
 }
 
@@ -128,11 +146,13 @@ int main(int argc, char** argv) {
     std::string role = argc > 1 ? argv[1] : "";
     NetSession session;
     bool hosting = role == "host" && argc == 6;
-    bool joining = (role == "guest" && argc == 7) || ((role == "poller" || role == "idle") && argc == 4);
+    bool joining =
+        (role == "guest" && argc == 7) || ((role == "poller" || role == "reader" || role == "idle") && argc == 4);
     if (!hosting && !joining) return 2;
     if (hosting ? session.host(std::stoi(argv[2])) != 1 : session.join(argv[2], std::stoi(argv[3])) != 1) return 1;
     std::thread commands(readCommands);
-    int status = role == "poller" ? poll(session)
+    int status = role == "poller"   ? poll(session, false, 500)
+                 : role == "reader" ? poll(session, true, 16)
                  : role == "idle" ? idle(session)
                  : hosting        ? exchange(session, "H", std::stoi(argv[3]), std::stoi(argv[4]), std::stoi(argv[5]))
                                   : exchange(session, "G", std::stoi(argv[4]), std::stoi(argv[5]), std::stoi(argv[6]));
