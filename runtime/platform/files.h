@@ -25,7 +25,7 @@ public:
         Read,           // an existing regular file, read only; folders, FIFOs and devices refuse
         ReadWriteNew,   // created or emptied, read and write
         Append,         // created when missing, write only, positioned at its end
-        AppendPrivate,  // as Append, but the last link is not followed and a new file is the player's alone (0600)
+        AppendPrivate,  // as Append, but every write lands at the end, the last link is not followed and a new file is the player's alone (0600)
     };
     // Whatever the mode, only a regular file opens: a FIFO, a device or a
     // folder in its place is refused without waiting for a peer. To write,

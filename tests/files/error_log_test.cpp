@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/files/temp_folder.h"
@@ -46,6 +50,35 @@ TEST_F(ErrorLogTest, LinesEndInCrLfAndTheFileIsCreatedByTheFirst) {
     struct stat st {};
     ASSERT_EQ(stat(errorLogPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "names from data are the player's business";
+}
+
+TEST_F(ErrorLogTest, LinesWrittenByManyThreadsAtOnceAreAllKeptWhole) {
+    // The network thread, the sound device's and the program's write at once;
+    // one's line must not land over another's.
+    constexpr int kThreads = 8;
+    constexpr int kLines = 200;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([t] {
+            for (int n = 0; n < kLines; ++n) {
+                appendErrorLog(("thread " + std::to_string(t) + " line " + std::to_string(n)).c_str());
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    std::set<std::string> lines;
+    std::istringstream log(readBytes(errorLogPath()));
+    for (std::string line; std::getline(log, line, '\n');) {
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r') << line;
+        lines.insert(line.substr(0, line.size() - 1));
+    }
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kLines));
+    for (int t = 0; t < kThreads; ++t) {
+        for (int n = 0; n < kLines; ++n) {
+            EXPECT_EQ(lines.count("thread " + std::to_string(t) + " line " + std::to_string(n)), 1u);
+        }
+    }
 }
 
 TEST_F(ErrorLogTest, ControlBytesInNamesFromDataAreWrittenEscaped) {

@@ -493,8 +493,11 @@ File File::open(const std::string& path, Mode mode) {
             if (!findWritePlace(path, mode == Mode::AppendPrivate ? LastLink::Keep : LastLink::Follow, place)) {
                 return File();
             }
+            // The private append is the log's, which several threads write at
+            // once: each write lands at the end, not over another's line.
             fd = mode == Mode::ReadWriteNew ? openToWrite(place, O_RDWR, 0666, true)
-                                            : openToWrite(place, O_WRONLY, mode == Mode::Append ? 0666 : 0600, false);
+                 : mode == Mode::Append     ? openToWrite(place, O_WRONLY, 0666, false)
+                                            : openToWrite(place, O_WRONLY | O_APPEND, 0600, false);
             break;
         }
     }
