@@ -369,6 +369,20 @@ protected:
         return accepted;
     }
 
+    // A registration whose wait gives up after the host got it: the clock
+    // stands still until the network thread has sent it, then runs on.
+    void registerAndGiveUp() {
+        session.timings.answerWaitMs = 100;
+        clock.overrun = 0;
+        uint16_t id = 1;
+        std::thread registering([&] { id = session.registerPlayer("Slow", 4); });
+        EXPECT_EQ(host.readFrame().header.type, kNetMessageRegister);
+        clock.overrun = 1;
+        registering.join();
+        session.timings.answerWaitMs = NetTimings{}.answerWaitMs;
+        EXPECT_EQ(id, 0);  // the host here does not answer in time
+    }
+
     SessionClock clock;
     NetSession session;
     RawPeer host;
@@ -437,12 +451,7 @@ TEST_F(JoinedSession, IdsTheHostSendsUnaskedGetALeaveOnlyForRegistrationsThatGav
     const Case cases[] = {{0, 0}, {1, 1}, {kNetLateRegistrations + 2, kNetLateRegistrations}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gaveUp);
-        session.timings.answerWaitMs = 100;
-        for (int i = 0; i < c.gaveUp; ++i) {
-            EXPECT_EQ(session.registerPlayer("Slow", 4), 0);
-            EXPECT_EQ(host.readFrame().header.type, kNetMessageRegister);
-        }
-        session.timings.answerWaitMs = NetTimings{}.answerWaitMs;
+        for (int i = 0; i < c.gaveUp; ++i) registerAndGiveUp();
         std::vector<uint8_t> stream;
         for (uint16_t id = 200; id < 200 + kStreamed; ++id) {
             stream.insert(stream.end(), {2, 0, 0, static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8), 0, 0});
