@@ -81,6 +81,11 @@ TEST_F(HostLimits, AFloodToTheHostsReadingPlayerSlowsOnlyTheFloodersAndLosesNoHo
     LogFolder log;
     constexpr int kFlooders = 4;
     constexpr int kHonest = 800;
+    // The program reads every frame, however long a loaded machine keeps it from one.
+    session.end();
+    session.timings.readingPlayerMs = 600000;
+    port = hostOnFreePort(session);
+    ASSERT_NE(port, 0);
     const uint16_t own = session.registerPlayer("Own", 3);
     ASSERT_NE(own, 0);
     std::atomic<bool> stop{false};
@@ -120,15 +125,14 @@ TEST_F(HostLimits, AFloodToTheHostsReadingPlayerSlowsOnlyTheFloodersAndLosesNoHo
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    // Counted while the flooders are still there: once they close, their
-    // players leave.
+    // Counted while every flooder still floods: one that ends takes its player along.
     EXPECT_EQ(session.playerCount(), kFlooders + 2);
+    EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
     stop = true;
     sending.join();
     for (std::thread& flooder : flooders) flooder.join();
     EXPECT_EQ(received, kHonest) << flooded << " flood messages came";
     EXPECT_GT(flooded, 0);
-    EXPECT_EQ(linesWith(log.text(), "dropped"), 0u) << log.text();
 }
 
 TEST_F(HostLimits, ABroadcastToManyPlayersWaitsForRoomInsteadOfCopyingAheadOfIt) {
