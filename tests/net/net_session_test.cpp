@@ -425,10 +425,7 @@ TEST_F(JoinedSession, ARequestWaitsNoLongerThanItsBoundHoweverLongEachPollTakes)
 }
 
 TEST_F(JoinedSession, ARegistrationAnsweredAfterItsWaitLeavesAtOnce) {
-    session.timings.answerWaitMs = 100;
-    EXPECT_EQ(session.registerPlayer("Slow", 4), 0);  // the host here does not answer in time
-    session.timings.answerWaitMs = NetTimings{}.answerWaitMs;
-    EXPECT_EQ(host.readFrame().header.type, kNetMessageRegister);
+    registerAndGiveUp();
     host.sendBytes({2, 0, 0, 103, 0, 0, 0});
     NetMessage leave = host.readFrame();
     EXPECT_EQ(leave.header.type, kNetMessagePlayerLeft);
